@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "level/map_grid.h"
+
+namespace trellin {
+
+// The level as the game loads it: the 400 field cells, row by row from the top, as one
+// line of integers each followed by ",". A cell that differs from the next is written as
+// its value; a run of two or more equal cells as chunks "value+20,count," of 121 cells
+// each and a final chunk of the rest, whose count may be 0. Column and row 21 are not part
+// of it.
+std::string levelCode(const MapGrid& grid);
+
+}  // namespace trellin

@@ -1,0 +1,157 @@
+#include "level/map_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "level/decimal.h"
+#include "level/level_error.h"
+#include "level/safe_save.h"
+
+namespace trellin {
+namespace {
+
+// Walks the lines of a text; a CR LF pair is one line end, any other CR or LF is one too.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    // The next line without its end, or nothing when the text is used up.
+    std::optional<std::string_view> next() {
+        if (pos_ >= text_.size()) return std::nullopt;
+        const std::size_t end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) {
+            const std::string_view line = text_.substr(pos_);
+            pos_ = text_.size();
+            return line;
+        }
+        const std::string_view line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        return line;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Closes the descriptor on every way out.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string mapFileText(const MapGrid& grid) {
+    std::string text;
+    text.reserve(kMapFileLines * 4);
+    for (int y = 1; y <= MapGrid::kStored; ++y) {
+        for (int x = 1; x <= MapGrid::kStored; ++x) appendDecimal(text, grid.at(x, y), "\r\n");
+    }
+    return text;
+}
+
+void writeMapFile(const std::string& path, const MapGrid& grid) {
+    saveFileSafely(path, mapFileText(grid));
+}
+
+std::string loadMapText(const std::string& path) {
+    // O_NONBLOCK keeps opening a FIFO from waiting for a writer.
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st{};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        throw LevelError::cannotOpen(path);
+    }
+
+    std::string text;
+    int lineEnds = 0;
+    bool pendingCr = false;  // the last byte read was a CR whose LF may follow
+    char buf[1 << 16];
+    while (lineEnds < kMapFileLines) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw LevelError::cannotOpen(path);
+        if (n == 0) break;
+        std::size_t i = 0;
+        for (; i < static_cast<std::size_t>(n) && lineEnds < kMapFileLines; ++i) {
+            const char c = buf[i];
+            if (c == '\r' || (c == '\n' && !pendingCr)) ++lineEnds;
+            pendingCr = c == '\r';
+        }
+        text.append(buf, i);
+    }
+    return text;
+}
+
+void readMapText(std::string_view text, MapGrid& grid, const CellVisitor& visit) {
+    LineReader lines(text);
+    for (int n = 0; n < kMapFileLines; ++n) {
+        const int x = n % MapGrid::kStored + 1;
+        const int y = n / MapGrid::kStored + 1;
+        const std::string_view line = lines.next().value_or(std::string_view{});
+        if (!line.empty()) {
+            const std::optional<std::int32_t> value = parseCellValue(line);
+            if (!value) throw LevelError::invalidInteger(line);
+            grid.set(x, y, *value);
+        }
+        if (visit) visit(x, y);
+    }
+}
+
+void readMapFile(const std::string& path, MapGrid& grid, const CellVisitor& visit) {
+    readMapText(loadMapText(path), grid, visit);
+}
+
+std::optional<std::int32_t> parseCellValue(std::string_view line) {
+    std::size_t i = line.find_first_not_of(' ');
+    if (i == std::string_view::npos) return std::nullopt;
+
+    if (line[i] == '$') {
+        ++i;
+        if (i == line.size()) return std::nullopt;
+        std::uint64_t value = 0;
+        for (; i < line.size(); ++i) {
+            const int d = hexDigit(line[i]);
+            if (d < 0) return std::nullopt;
+            value = value * 16 + static_cast<unsigned>(d);
+            if (value > 0xFFFFFFFFu) return std::nullopt;
+        }
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+
+    bool negative = false;
+    if (line[i] == '+' || line[i] == '-') negative = line[i++] == '-';
+    if (i == line.size()) return std::nullopt;
+    const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+    std::int64_t value = 0;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+}  // namespace trellin

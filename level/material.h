@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace trellin {
+
+// An 8 x 8 one-bit picture: eight rows, top first; in each byte the most significant bit
+// is the leftmost pixel and a 1 bit is white.
+struct Tile {
+    std::array<std::uint8_t, 8> rows{};
+
+    bool isWhite(int column, int row) const { return (rows[row] >> (7 - column)) & 1; }
+    friend bool operator==(const Tile&, const Tile&) = default;
+};
+
+// One of the ten materials the palette offers.
+struct Material {
+    int position;            // in the palette, 0 (top) to 9
+    std::int32_t code;       // the value a cell holds
+    std::string_view caption;  // UTF-8; the game's own texts are code page 1251
+};
+
+inline constexpr int kMaterialCount = 10;
+inline constexpr int kDefaultPosition = 4;  // bricks
+
+// All materials in palette order.
+std::span<const Material> materials();
+
+// Throws std::out_of_range for a position outside 0..9.
+const Material& materialAt(int position);
+
+// The tile a cell of this code is drawn with: the blank white tile for 0, nothing for a
+// code outside the table.
+std::optional<Tile> tileOfCode(std::int32_t code);
+
+}  // namespace trellin

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <vector>
+
+#include "level/level_error.h"
+#include "level/map_file.h"
+#include "temp_dir.h"
+
+namespace trellin {
+namespace {
+
+// Lines joined with `end` after each.
+std::string joinLines(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string text;
+    for (const std::string& l : lines) text += l + end;
+    return text;
+}
+
+// A grid whose cell (x, y) holds 100 * y + x over columns and rows 1..21.
+MapGrid numbered() {
+    MapGrid g;
+    for (int y = 1; y <= 21; ++y) {
+        for (int x = 1; x <= 21; ++x) g.set(x, y, 100 * y + x);
+    }
+    return g;
+}
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const LevelError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(ParseCellValue, AcceptedForms) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"0", 0},           {"12", 12},          {" 12", 12},         {"   -6", -6},
+        {"+5", 5},          {"-0", 0},           {"007", 7},          {"$1A", 26},
+        {"$1a", 26},        {"$FFFFFFFF", -1},   {"$80000000", INT32_MIN},
+        {"$7fffffff", INT32_MAX}, {"$0000000001", 1}, {"2147483647", INT32_MAX},
+        {"-2147483647", -INT32_MAX}, {"-2147483648", INT32_MIN}, {"  $0", 0},
+    };
+    for (const auto& [text, value] : cases) {
+        const auto parsed = parseCellValue(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(*parsed, value) << text;
+    }
+}
+
+TEST(ParseCellValue, RejectedForms) {
+    for (const char* text : {"", " ", "   ", "12 ", "\t12", "12\t", "abc", "-", "+", "$", "-$1",
+                             "+$1", "$G", "$100000000", "2147483648", "-2147483649",
+                             "99999999999999999999", "1 2", "0x10", "1e3", "--1", "+-1", " - 1",
+                             "\xEF\xBB\xBF" "1"}) {
+        EXPECT_FALSE(parseCellValue(text).has_value()) << "[" << text << "]";
+    }
+    EXPECT_FALSE(parseCellValue(std::string_view("1\0", 2)).has_value());
+}
+
+TEST(MapFileText, FreshGridIs441ZeroLines) {
+    const std::string text = mapFileText(MapGrid{});
+    EXPECT_EQ(text.size(), 1323u);
+    EXPECT_EQ(text, joinLines(std::vector<std::string>(441, "0")));
+}
+
+TEST(MapFileText, OrderAndNumberForms) {
+    MapGrid g = numbered();
+    g.set(1, 1, -6);
+    g.set(2, 1, 7);
+    g.set(3, 1, INT32_MIN);
+    g.set(22, 1, 99);  // column 22 is not stored
+    std::vector<std::string> lines;
+    for (int y = 1; y <= 21; ++y) {
+        for (int x = 1; x <= 21; ++x) lines.push_back(std::to_string(100 * y + x));
+    }
+    lines[0] = "-6";
+    lines[1] = "7";
+    lines[2] = "-2147483648";
+    EXPECT_EQ(mapFileText(g), joinLines(lines));
+}
+
+TEST(ReadMapText, LineEndsOfEveryKind) {
+    const std::vector<std::string> values = {"1", "2", "3", "4", "5", "6"};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        MapGrid g;
+        readMapText(joinLines(values, end), g);
+        for (int x = 1; x <= 6; ++x) EXPECT_EQ(g.at(x, 1), x) << "end " << int(end[0]);
+        EXPECT_EQ(g.at(7, 1), 0);
+    }
+    // LF CR and CR CR LF are two line ends each: the empty line between keeps its cell.
+    MapGrid g = numbered();
+    readMapText("1\n\r2\r\r\n3", g);
+    EXPECT_EQ(g.at(1, 1), 1);
+    EXPECT_EQ(g.at(2, 1), 102);
+    EXPECT_EQ(g.at(3, 1), 2);
+    EXPECT_EQ(g.at(4, 1), 104);
+    EXPECT_EQ(g.at(5, 1), 3);
+    EXPECT_EQ(g.at(6, 1), 106);
+}
+
+TEST(ReadMapText, ShortFilesChangeOnlyWhatTheyReachAndVisitAll) {
+    MapGrid g = numbered();
+    std::vector<std::pair<int, int>> visited;
+    readMapText(joinLines(std::vector<std::string>(21, "5")), g,
+                [&](int x, int y) { visited.emplace_back(x, y); });
+    ASSERT_EQ(visited.size(), 441u);
+    EXPECT_EQ(visited[0], std::pair(1, 1));
+    EXPECT_EQ(visited[20], std::pair(21, 1));
+    EXPECT_EQ(visited[21], std::pair(1, 2));
+    EXPECT_EQ(visited[440], std::pair(21, 21));
+    MapGrid expected = numbered();
+    for (int x = 1; x <= 21; ++x) expected.set(x, 1, 5);
+    EXPECT_EQ(g, expected);
+
+    MapGrid empty = numbered();
+    readMapText("", empty);
+    EXPECT_EQ(empty, numbered());
+}
+
+TEST(ReadMapText, EmptyLineKeepsItsCell) {
+    std::vector<std::string> lines(441, "1");
+    lines[9] = "";
+    MapGrid g = numbered();
+    readMapText(joinLines(lines), g);
+    EXPECT_EQ(g.at(10, 1), 110);
+    EXPECT_EQ(g.at(9, 1), 1);
+    EXPECT_EQ(g.at(11, 1), 1);
+    EXPECT_EQ(g.at(21, 21), 1);
+}
+
+TEST(ReadMapText, LinesPast441AreIgnored) {
+    std::vector<std::string> lines(500, "3");
+    for (int n = 441; n < 500; ++n) lines[n] = "junk";
+    MapGrid g;
+    readMapText(joinLines(lines), g);
+    EXPECT_EQ(g.at(21, 21), 3);
+    EXPECT_EQ(g.at(22, 22), 0);
+}
+
+TEST(ReadMapText, BadLineStopsBeforeItsCell) {
+    std::vector<std::string> lines(441, "2");
+    lines[30] = "abc";
+    MapGrid g = numbered();
+    int visits = 0;
+    std::pair<int, int> lastVisited;
+    const std::string error = errorOf([&] {
+        readMapText(joinLines(lines), g, [&](int x, int y) {
+            ++visits;
+            lastVisited = {x, y};
+        });
+    });
+    EXPECT_EQ(error, "'abc' is not a valid integer value");
+    EXPECT_EQ(visits, 30);
+    EXPECT_EQ(lastVisited, std::pair(9, 2));
+    for (int n = 0; n < 441; ++n) {
+        const int x = n % 21 + 1, y = n / 21 + 1;
+        EXPECT_EQ(g.at(x, y), n < 30 ? 2 : 100 * y + x) << n;
+    }
+}
+
+TEST(ReadMapText, BadLineTextIsShownDecoded) {
+    MapGrid g;
+    EXPECT_EQ(errorOf([&] { readMapText("\xEA\xE8\xF0 \r\n", g); }),
+              "'кир ' is not a valid integer value");
+    EXPECT_EQ(errorOf([&] { readMapText("12 \n", g); }), "'12 ' is not a valid integer value");
+}
+
+TEST(MapFile, RandomGridsRoundTripByteForByte) {
+    TempDir dir;
+    const std::string path = dir.file("level.trq");
+    std::mt19937 rng(441);
+    std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+    std::uniform_int_distribution<int> small(-6, 6);
+    for (int round = 0; round < 200; ++round) {
+        MapGrid g;
+        for (int y = 1; y <= 21; ++y) {
+            for (int x = 1; x <= 21; ++x) g.set(x, y, round % 2 ? any(rng) : small(rng));
+        }
+        writeMapFile(path, g);
+        const std::string bytes = readBytes(path);
+        ASSERT_EQ(bytes, mapFileText(g));
+        MapGrid back;
+        readMapFile(path, back);
+        ASSERT_EQ(back, g) << "round " << round;
+        ASSERT_EQ(mapFileText(back), bytes);
+    }
+}
+
+TEST(LoadMapText, StopsAtTheEndOfLine441) {
+    TempDir dir;
+    const std::string path = dir.file("long.trq");
+    const std::string map = joinLines(std::vector<std::string>(441, "5"));
+    writeBytes(path, map + std::string(3'000'000, 'x') + "\r\n");
+    EXPECT_EQ(loadMapText(path), map.substr(0, map.size() - 1));  // up to the 441st CR
+
+    writeBytes(path, joinLines(std::vector<std::string>(441, "6"), "\n") + "tail");
+    EXPECT_EQ(loadMapText(path), joinLines(std::vector<std::string>(441, "6"), "\n"));
+}
+
+TEST(LoadMapText, SparseGigabyteFileAfterAMap) {
+    TempDir dir;
+    const std::string path = dir.file("huge.trq");
+    const std::string map = mapFileText(numbered());
+    writeBytes(path, map);
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
+    MapGrid g;
+    readMapFile(path, g);
+    EXPECT_EQ(g, numbered());
+}
+
+TEST(LoadMapText, WhatCannotBeOpened) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.trq");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path :
+         {dir.file("missing.trq"), dir.path().string(), fifo, std::string("/dev/zero"),
+          std::string(""), dir.file("no/such/folder.trq")}) {
+        MapGrid g;
+        EXPECT_EQ(errorOf([&] { readMapFile(path, g); }), "Cannot open file " + path);
+        EXPECT_EQ(g, MapGrid{});
+    }
+}
+
+}  // namespace
+}  // namespace trellin
