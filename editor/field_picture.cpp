@@ -1,0 +1,37 @@
+#include "editor/field_picture.h"
+
+namespace trellin {
+
+void FieldPicture::drawCell(Cell cell, const QImage& swatch) {
+    if (image_.isNull()) {
+        image_ = QImage(kFieldPixels, kFieldPixels, QImage::Format_RGB32);
+        image_.fill(Qt::white);
+    }
+    const Square sq = squareOfCell(cell);
+    if (sq.left < 0 || sq.top < 0 || sq.right > kFieldPixels || sq.bottom > kFieldPixels) return;
+
+    // Copied pixel by pixel rather than painted, so that the 2x stretch is exact.
+    const QImage source = swatch.convertToFormat(QImage::Format_RGB32);
+    for (int dy = 0; dy < kCellPixels; ++dy) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(sq.top + dy)) + sq.left;
+        const int sy = dy / 2;
+        const auto* src = sy < source.height() ? reinterpret_cast<const QRgb*>(source.constScanLine(sy))
+                                               : nullptr;
+        for (int dx = 0; dx < kCellPixels; ++dx) {
+            const int sx = dx / 2;
+            line[dx] = src != nullptr && sx < source.width() ? src[sx] : qRgb(255, 255, 255);
+        }
+    }
+}
+
+QImage tileImage(const Tile& tile) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            image.setPixel(column, row, tile.isWhite(column, row) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+    }
+    return image;
+}
+
+}  // namespace trellin

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Trellin needs that are not installed yet.
+# Usage: install-deps.sh editor|test
+set -euo pipefail
+
+common=(build-essential cmake pkg-config qt6-base-dev libgl-dev)
+case "${1:-}" in
+    editor) wanted=("${common[@]}") ;;
+    test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
+                  clang libclang-rt-14-dev) ;;
+    *) echo "usage: $0 editor|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
