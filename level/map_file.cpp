@@ -21,16 +21,13 @@ public:
 
     // The next line without its end, or nothing when the text is used up.
     std::optional<std::string_view> next() {
-        if (pos_ >= text_.size()) return std::nullopt;
-        const std::size_t end = text_.find_first_of("\r\n", pos_);
-        if (end == std::string_view::npos) {
-            const std::string_view line = text_.substr(pos_);
-            pos_ = text_.size();
-            return line;
-        }
+        const std::size_t size = text_.size();
+        if (pos_ >= size) return std::nullopt;
+        std::size_t end = pos_;
+        while (end < size && text_[end] != '\r' && text_[end] != '\n') ++end;
         const std::string_view line = text_.substr(pos_, end - pos_);
         pos_ = end + 1;
-        if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;
         return line;
     }
 

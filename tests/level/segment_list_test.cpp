@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "level/segment_list.h"
 
 namespace trellin {
@@ -70,6 +73,50 @@ TEST(SegmentList, PassOrderThenLineThenPosition) {
     EXPECT_EQ(segmentList(all),
               "9,9,1,0,-6,8,8,2,0,-5,7,7,3,0,5,6,6,4,0,-4,5,5,5,0,6,4,4,6,0,1,3,3,7,0,-2,"
               "8,8,2,1,2,9,9,1,1,-3,");
+}
+
+}  // namespace
+}  // namespace trellin
+
+namespace trellin {
+namespace {
+
+// The nine passes written out plainly, one scan per code and direction.
+std::string ninePasses(const MapGrid& g) {
+    const std::pair<int, bool> passes[] = {{-6, false}, {-5, false}, {5, false},
+                                           {-4, false}, {6, false},  {1, false},
+                                           {-2, false}, {2, true},   {-3, true}};
+    std::string out;
+    for (auto [code, vertical] : passes) {
+        for (int line = 1; line <= 21; ++line) {
+            int start = 0;
+            for (int i = 1; i <= 21; ++i) {
+                const int cell = vertical ? g.at(line, i) : g.at(i, line);
+                if (cell != code && start != 0) {
+                    out += std::to_string(start) + "," + std::to_string(i - 1) + "," +
+                           std::to_string(line) + "," + (vertical ? "1" : "0") + "," +
+                           std::to_string(code) + ",";
+                    start = 0;
+                }
+                if (cell == code && start == 0) start = i;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(SegmentList, MatchesNinePlainPassesOnRandomMaps) {
+    std::mt19937 rng(1904);
+    for (int round = 0; round < 3000; ++round) {
+        MapGrid g;
+        // Few distinct values per map so that long runs and runs into the border occur.
+        const int spread = 1 + round % 13;
+        std::uniform_int_distribution<int> value(-6, -6 + spread);
+        for (int y = 1; y <= 22; ++y) {
+            for (int x = 1; x <= 22; ++x) g.set(x, y, value(rng));
+        }
+        ASSERT_EQ(segmentList(g), ninePasses(g)) << "round " << round;
+    }
 }
 
 }  // namespace
