@@ -15,8 +15,9 @@ void FieldPicture::drawCell(Cell cell, const QImage& swatch) {
     for (int dy = 0; dy < kCellPixels; ++dy) {
         auto* line = reinterpret_cast<QRgb*>(image_.scanLine(sq.top + dy)) + sq.left;
         const int sy = dy / 2;
-        const auto* src = sy < source.height() ? reinterpret_cast<const QRgb*>(source.constScanLine(sy))
-                                               : nullptr;
+        const auto* src = sy < source.height()
+                              ? reinterpret_cast<const QRgb*>(source.constScanLine(sy))
+                              : nullptr;
         for (int dx = 0; dx < kCellPixels; ++dx) {
             const int sx = dx / 2;
             line[dx] = src != nullptr && sx < source.width() ? src[sx] : qRgb(255, 255, 255);
@@ -28,7 +29,8 @@ QImage tileImage(const Tile& tile) {
     QImage image(8, 8, QImage::Format_RGB32);
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
-            image.setPixel(column, row, tile.isWhite(column, row) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            image.setPixel(column, row,
+                           tile.isWhite(column, row) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         }
     }
     return image;

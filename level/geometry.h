@@ -25,9 +25,7 @@ struct Square {
 
 // The cell under picture pixel (px, py). Division truncates toward zero, so pixels -15..-1
 // still fall in column 1; the result is not clamped to the grid.
-constexpr Cell cellOfPoint(int px, int py) {
-    return {px / kCellPixels + 1, py / kCellPixels + 1};
-}
+constexpr Cell cellOfPoint(int px, int py) { return {px / kCellPixels + 1, py / kCellPixels + 1}; }
 
 // The square a cell covers in picture pixels; not clamped to the picture.
 constexpr Square squareOfCell(Cell c) {

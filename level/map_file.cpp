@@ -76,7 +76,7 @@ void writeMapFile(const std::string& path, const MapGrid& grid) {
 std::string loadMapText(const std::string& path) {
     // O_NONBLOCK keeps opening a FIFO from waiting for a writer.
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st{};
+    struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         throw LevelError::cannotOpen(path);
     }

@@ -19,8 +19,8 @@ struct Tile {
 
 // One of the ten materials the palette offers.
 struct Material {
-    int position;            // in the palette, 0 (top) to 9
-    std::int32_t code;       // the value a cell holds
+    int position;              // in the palette, 0 (top) to 9
+    std::int32_t code;         // the value a cell holds
     std::string_view caption;  // UTF-8; the game's own texts are code page 1251
 };
 

@@ -57,7 +57,7 @@ mode_t newFileMode() {
 
 // The file a save really replaces: the target of a symbolic link, or the path itself.
 std::string resolveTarget(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
     char buf[PATH_MAX];
     if (::realpath(path.c_str(), buf) == nullptr) return path;
@@ -74,7 +74,7 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     if (base.empty()) throw LevelError::cannotCreate(path);
 
     mode_t mode = newFileMode();
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
             throw LevelError::cannotCreate(path);

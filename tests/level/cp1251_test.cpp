@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "level/cp1251.h"
+
+#include <gtest/gtest.h>
 
 namespace trellin {
 namespace {
@@ -20,12 +20,14 @@ TEST(Cp1251, EveryByteDecodesAndEncodesBack) {
 }
 
 TEST(Cp1251, MissingCharactersAndBrokenUtf8BecomeReplacement) {
-    EXPECT_EQ(utf8ToCp1251("a\xE4\xB8\xAD" "b"), "a?b");    // U+4E2D
-    EXPECT_EQ(utf8ToCp1251("\xF0\x9F\x98\x80"), "?");        // outside the BMP
-    EXPECT_EQ(utf8ToCp1251("\xC3\xA9"), "?");                // é is not in the page
-    EXPECT_EQ(utf8ToCp1251("\xFFx"), "?x");                  // invalid lead byte
-    EXPECT_EQ(utf8ToCp1251("\xD0"), "?");                    // truncated sequence
-    EXPECT_EQ(utf8ToCp1251("\xC0\x80"), "?");                // overlong NUL
+    EXPECT_EQ(utf8ToCp1251("a\xE4\xB8\xAD"
+                           "b"),
+              "a?b");                                  // U+4E2D
+    EXPECT_EQ(utf8ToCp1251("\xF0\x9F\x98\x80"), "?");  // outside the BMP
+    EXPECT_EQ(utf8ToCp1251("\xC3\xA9"), "?");          // é is not in the page
+    EXPECT_EQ(utf8ToCp1251("\xFFx"), "?x");            // invalid lead byte
+    EXPECT_EQ(utf8ToCp1251("\xD0"), "?");              // truncated sequence
+    EXPECT_EQ(utf8ToCp1251("\xC0\x80"), "?");          // overlong NUL
     EXPECT_EQ(utf8ToCp1251("x\r\ny"), "x\r\ny");
 }
 

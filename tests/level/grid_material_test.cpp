@@ -31,8 +31,14 @@ TEST(MapGrid, CellsAreIndependentAndKeepAnyValue) {
 TEST(MapGrid, WritesOutsideTheGridChangeNothing) {
     MapGrid grid;
     const MapGrid fresh;
-    for (auto [x, y] : {std::pair{0, 1}, {1, 0}, {23, 1}, {1, 23}, {-1, -1}, {INT32_MIN, 5},
-                        {5, INT32_MAX}, {-21, 2}}) {
+    for (auto [x, y] : {std::pair{0, 1},
+                        {1, 0},
+                        {23, 1},
+                        {1, 23},
+                        {-1, -1},
+                        {INT32_MIN, 5},
+                        {5, INT32_MAX},
+                        {-21, 2}}) {
         EXPECT_FALSE(grid.set(x, y, 99)) << x << "," << y;
         EXPECT_EQ(grid.at(x, y), 0);
     }
@@ -45,10 +51,17 @@ TEST(Geometry, CellOfPointTruncatesTowardZero) {
         Cell cell;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {0, 0, {1, 1}},        {319, 319, {20, 20}},   {16, 15, {2, 1}},
-             {-1, -1, {1, 1}},      {-16, 320, {0, 21}},    {-15, 335, {1, 21}},
-             {-31, 336, {0, 22}},   {-32, -47, {-1, -1}},   {15, 16, {1, 2}},
-             {304, 303, {20, 19}},  {INT32_MAX, INT32_MIN, {INT32_MAX / 16 + 1, INT32_MIN / 16 + 1}},
+             {0, 0, {1, 1}},
+             {319, 319, {20, 20}},
+             {16, 15, {2, 1}},
+             {-1, -1, {1, 1}},
+             {-16, 320, {0, 21}},
+             {-15, 335, {1, 21}},
+             {-31, 336, {0, 22}},
+             {-32, -47, {-1, -1}},
+             {15, 16, {1, 2}},
+             {304, 303, {20, 19}},
+             {INT32_MAX, INT32_MIN, {INT32_MAX / 16 + 1, INT32_MIN / 16 + 1}},
          }) {
         EXPECT_EQ(cellOfPoint(c.px, c.py), c.cell) << c.px << "," << c.py;
     }
@@ -63,9 +76,8 @@ TEST(Geometry, SquareOfCell) {
 
 TEST(Material, TableInPaletteOrder) {
     const std::pair<int, const char*> expected[] = {
-        {-2, "-2 ящик"},    {0, "0 пробел"},     {1, "1 канат"}, {2, "2 лестница"},
-        {5, "5 кирпичи"},   {6, "6 бетон"},      {-3, "-3 спасение"},
-        {-4, "-4 дыра"},    {-5, "-5 лох"},      {-6, "-6 you"},
+        {-2, "-2 ящик"}, {0, "0 пробел"},     {1, "1 канат"},  {2, "2 лестница"}, {5, "5 кирпичи"},
+        {6, "6 бетон"},  {-3, "-3 спасение"}, {-4, "-4 дыра"}, {-5, "-5 лох"},    {-6, "-6 you"},
     };
     ASSERT_EQ(materials().size(), std::size(expected));
     for (int p = 0; p < kMaterialCount; ++p) {
@@ -97,15 +109,15 @@ TEST(Material, TilesMatchTheirPatterns) {
             }
         }
     }
-    EXPECT_EQ(tileOfCode(-6)->rows, (std::array<std::uint8_t, 8>{0x18, 0x18, 0x81, 0xC3, 0xC3,
-                                                                 0x81, 0x18, 0x18}));
-    EXPECT_EQ(tileOfCode(-2)->rows, (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0x81, 0xBD,
-                                                                 0xBD, 0x81, 0xFF}));
+    EXPECT_EQ(tileOfCode(-6)->rows,
+              (std::array<std::uint8_t, 8>{0x18, 0x18, 0x81, 0xC3, 0xC3, 0x81, 0x18, 0x18}));
+    EXPECT_EQ(tileOfCode(-2)->rows,
+              (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0x81, 0xBD, 0xBD, 0x81, 0xFF}));
 }
 
 TEST(Material, SpaceIsBlankWhiteAndUnknownCodesHaveNoTile) {
-    EXPECT_EQ(tileOfCode(0)->rows, (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                                0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(tileOfCode(0)->rows,
+              (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     for (int code : {7, 3, 4, -1, -7, 25, INT32_MIN, INT32_MAX}) {
         EXPECT_FALSE(tileOfCode(code).has_value()) << code;
     }

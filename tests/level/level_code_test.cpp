@@ -1,10 +1,11 @@
+#include "level/level_code.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <random>
 #include <vector>
 
-#include "level/level_code.h"
 #include "level/material.h"
 
 namespace trellin {
@@ -46,14 +47,18 @@ TEST(LevelCode, Examples) {
     const Case cases[] = {
         {"empty field", MapGrid{}, "20,121,20,121,20,121,20,37,"},
         {"concrete floor", fieldOfRuns({{0, 380}, {6, 20}}), "20,121,20,121,20,121,20,17,26,20,"},
-        {"121 zeros", fieldOfRuns({{0, 121}, {5, 1}, {6, 278}}), "20,121,20,0,5,26,121,26,121,26,36,"},
-        {"122 zeros", fieldOfRuns({{0, 122}, {5, 1}, {6, 277}}), "20,121,20,1,5,26,121,26,121,26,35,"},
-        {"242 zeros", fieldOfRuns({{0, 242}, {5, 1}, {6, 157}}), "20,121,20,121,20,0,5,26,121,26,36,"},
+        {"121 zeros", fieldOfRuns({{0, 121}, {5, 1}, {6, 278}}),
+         "20,121,20,0,5,26,121,26,121,26,36,"},
+        {"122 zeros", fieldOfRuns({{0, 122}, {5, 1}, {6, 277}}),
+         "20,121,20,1,5,26,121,26,121,26,35,"},
+        {"242 zeros", fieldOfRuns({{0, 242}, {5, 1}, {6, 157}}),
+         "20,121,20,121,20,0,5,26,121,26,36,"},
         {"mixed start", fieldOfRuns({{5, 2}, {1, 1}, {5, 2}, {6, 395}}),
          "25,2,1,25,2,26,121,26,121,26,121,26,32,"},
         {"last 120 zeros", fieldOfRuns({{6, 280}, {0, 120}}), "26,121,26,121,26,38,20,120,"},
         {"final cell differs", fieldOfRuns({{6, 399}, {0, 1}}), "26,121,26,121,26,121,26,36,0,"},
-        {"unknown value", fieldOfRuns({{7, 1}, {0, 397}, {7, 2}}), "7,20,121,20,121,20,121,20,34,27,2,"},
+        {"unknown value", fieldOfRuns({{7, 1}, {0, 397}, {7, 2}}),
+         "7,20,121,20,121,20,121,20,34,27,2,"},
         {"two bricks", fieldOfRuns({{-2, 1}, {5, 2}, {-2, 1}, {0, 396}}),
          "-2,25,2,-2,20,121,20,121,20,121,20,33,"},
     };

@@ -1,3 +1,5 @@
+#include "level/map_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "level/level_error.h"
-#include "level/map_file.h"
 #include "temp_dir.h"
 
 namespace trellin {
@@ -39,11 +40,23 @@ std::string errorOf(const std::function<void()>& f) {
 
 TEST(ParseCellValue, AcceptedForms) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"0", 0},           {"12", 12},          {" 12", 12},         {"   -6", -6},
-        {"+5", 5},          {"-0", 0},           {"007", 7},          {"$1A", 26},
-        {"$1a", 26},        {"$FFFFFFFF", -1},   {"$80000000", INT32_MIN},
-        {"$7fffffff", INT32_MAX}, {"$0000000001", 1}, {"2147483647", INT32_MAX},
-        {"-2147483647", -INT32_MAX}, {"-2147483648", INT32_MIN}, {"  $0", 0},
+        {"0", 0},
+        {"12", 12},
+        {" 12", 12},
+        {"   -6", -6},
+        {"+5", 5},
+        {"-0", 0},
+        {"007", 7},
+        {"$1A", 26},
+        {"$1a", 26},
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"$7fffffff", INT32_MAX},
+        {"$0000000001", 1},
+        {"2147483647", INT32_MAX},
+        {"-2147483647", -INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"  $0", 0},
     };
     for (const auto& [text, value] : cases) {
         const auto parsed = parseCellValue(text);
@@ -53,10 +66,31 @@ TEST(ParseCellValue, AcceptedForms) {
 }
 
 TEST(ParseCellValue, RejectedForms) {
-    for (const char* text : {"", " ", "   ", "12 ", "\t12", "12\t", "abc", "-", "+", "$", "-$1",
-                             "+$1", "$G", "$100000000", "2147483648", "-2147483649",
-                             "99999999999999999999", "1 2", "0x10", "1e3", "--1", "+-1", " - 1",
-                             "\xEF\xBB\xBF" "1"}) {
+    for (const char* text : {"",
+                             " ",
+                             "   ",
+                             "12 ",
+                             "\t12",
+                             "12\t",
+                             "abc",
+                             "-",
+                             "+",
+                             "$",
+                             "-$1",
+                             "+$1",
+                             "$G",
+                             "$100000000",
+                             "2147483648",
+                             "-2147483649",
+                             "99999999999999999999",
+                             "1 2",
+                             "0x10",
+                             "1e3",
+                             "--1",
+                             "+-1",
+                             " - 1",
+                             "\xEF\xBB\xBF"
+                             "1"}) {
         EXPECT_FALSE(parseCellValue(text).has_value()) << "[" << text << "]";
     }
     EXPECT_FALSE(parseCellValue(std::string_view("1\0", 2)).has_value());

@@ -1,3 +1,5 @@
+#include "level/safe_save.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 #include <filesystem>
 
 #include "level/level_error.h"
-#include "level/safe_save.h"
 #include "temp_dir.h"
 
 namespace trellin {
@@ -24,7 +25,7 @@ std::vector<std::string> entries(const fs::path& dir) {
 }
 
 mode_t modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0);
     return st.st_mode & 07777;
 }
@@ -101,8 +102,8 @@ TEST(SaveFileSafely, PartWayFailureKeepsTheOldFile) {
     const std::string path = dir.file("map.trq");
     const std::string old(1323, 'o');
     writeBytes(path, old);
-    const std::string error = saveInChild(
-        [&] { saveFileSafely(path, std::string(5000, 'n')); }, 1000, false);
+    const std::string error =
+        saveInChild([&] { saveFileSafely(path, std::string(5000, 'n')); }, 1000, false);
     EXPECT_EQ(error, "Stream write error");
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"map.trq"});
@@ -117,9 +118,8 @@ TEST(SaveFileSafely, PartWayFailureKeepsTheOldFile) {
 TEST(SaveFileSafely, PathsThatCannotBeCreated) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder.trq");
-    for (const std::string& path :
-         {dir.file("missing/map.trq"), dir.file("folder.trq"), dir.file("folder.trq/"),
-          std::string("")}) {
+    for (const std::string& path : {dir.file("missing/map.trq"), dir.file("folder.trq"),
+                                    dir.file("folder.trq/"), std::string("")}) {
         EXPECT_EQ(saveInChild([&] { saveFileSafely(path, "x"); }, 0, false),
                   "Cannot create file " + path);
     }
@@ -138,12 +138,15 @@ TEST(SaveFileSafely, UnwritableFolderAndReadOnlyFile) {
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
 
-    EXPECT_EQ(saveInChild([&] { saveFileSafely(dir.file("../" + dir.path().filename().string() +
-                                                        "/locked/new.trq"),
-                                               "x"); },
-                          0, true),
-              "Cannot create file " + dir.file("../" + dir.path().filename().string() +
-                                               "/locked/new.trq"));
+    EXPECT_EQ(saveInChild(
+                  [&] {
+                      saveFileSafely(
+                          dir.file("../" + dir.path().filename().string() + "/locked/new.trq"),
+                          "x");
+                  },
+                  0, true),
+              "Cannot create file " +
+                  dir.file("../" + dir.path().filename().string() + "/locked/new.trq"));
     EXPECT_EQ(saveInChild([&] { saveFileSafely(inLocked, "x"); }, 0, true),
               "Cannot create file " + inLocked);
     EXPECT_EQ(saveInChild([&] { saveFileSafely(readOnly, "x"); }, 0, true),

@@ -1,9 +1,9 @@
+#include "level/segment_list.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-
-#include "level/segment_list.h"
 
 namespace trellin {
 namespace {
@@ -41,16 +41,20 @@ TEST(SegmentList, SingleShapes) {
         {"rescue into row 21", [](MapGrid& g) { fillColumn(g, 3, 15, 21, -3); }, ""},
         {"row 21 horizontal", [](MapGrid& g) { fillRow(g, 21, 2, 4, 6); }, "2,4,21,0,6,"},
         {"column 21 vertical", [](MapGrid& g) { fillColumn(g, 21, 2, 4, 2); }, "2,4,21,1,2,"},
-        {"two on one row", [](MapGrid& g) {
+        {"two on one row",
+         [](MapGrid& g) {
              fillRow(g, 5, 2, 4, -4);
              fillRow(g, 5, 6, 8, -4);
-         }, "2,4,5,0,-4,6,8,5,0,-4,"},
+         },
+         "2,4,5,0,-4,6,8,5,0,-4,"},
         {"ladder is not horizontal", [](MapGrid& g) { fillRow(g, 5, 2, 3, 2); },
          "5,5,2,1,2,5,5,3,1,2,"},
-        {"row 22 and column 22 unread", [](MapGrid& g) {
+        {"row 22 and column 22 unread",
+         [](MapGrid& g) {
              fillRow(g, 22, 1, 22, 5);
              fillColumn(g, 22, 1, 22, 2);
-         }, ""},
+         },
+         ""},
     };
     for (const Case& c : cases) {
         MapGrid grid;
