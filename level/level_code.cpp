@@ -1,9 +1,14 @@
 #include "level/level_code.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <optional>
 
+#include "level/cp1251.h"
 #include "level/decimal.h"
+#include "level/level_error.h"
+#include "level/material.h"
 
 namespace trellin {
 namespace {
@@ -13,6 +18,64 @@ constexpr int kChunk = 121;
 constexpr int kMarkerOffset = 20;
 
 void appendToken(std::string& out, std::int64_t value) { appendDecimal(out, value, ","); }
+
+// A token as the user typed it, short enough for one line of an error message.
+std::string quoted(std::string_view token) {
+    constexpr std::size_t kShown = 24;
+    std::string text = "'" + cp1251ToUtf8(token.substr(0, kShown));
+    if (token.size() > kShown) text += "...";
+    return text + "'";
+}
+
+std::string at(std::size_t column) { return " at column " + std::to_string(column); }
+
+// The material whose single-cell token or run marker is exactly `token`.
+std::optional<std::int32_t> materialOfToken(std::string_view token, int offset) {
+    for (const Material& m : materials()) {
+        std::string text;
+        appendDecimal(text, std::int64_t{m.code} + offset, "");
+        if (token == text) return m.code;
+    }
+    return std::nullopt;
+}
+
+// Writes the cells of a level code into a fresh grid, in level code order.
+class FieldWriter {
+public:
+    int cells() const { return cells_; }
+
+    void add(std::int32_t code, int count, std::size_t column) {
+        if (cells_ + count > kCells) {
+            throw LevelError("The cells add up to " + std::to_string(cells_ + count) + at(column) +
+                             ", more than the 400 of the field");
+        }
+        for (int k = 0; k < count; ++k, ++cells_) {
+            grid_.set(cells_ % MapGrid::kField + 1, cells_ / MapGrid::kField + 1, code);
+        }
+    }
+
+    const MapGrid& grid() const { return grid_; }
+
+private:
+    MapGrid grid_;
+    int cells_ = 0;
+};
+
+int runCount(std::string_view token, std::size_t column) {
+    std::int64_t count = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), count);
+    const bool negative = !token.empty() && token[0] == '-';
+    if (end != token.data() + token.size() || (ec != std::errc() && !negative)) {
+        if (ec == std::errc::result_out_of_range && end == token.data() + token.size()) {
+            throw LevelError("Count " + quoted(token) + at(column) + " is more than 121");
+        }
+        throw LevelError("Count " + quoted(token) + at(column) + " is not a number");
+    }
+    if (negative) throw LevelError("Count " + quoted(token) + at(column) + " is negative");
+    if (count > kChunk)
+        throw LevelError("Count " + quoted(token) + at(column) + " is more than 121");
+    return static_cast<int>(count);
+}
 
 }  // namespace
 
@@ -45,6 +108,63 @@ std::string levelCode(const MapGrid& grid) {
         appendToken(out, n);
     }
     return out;
+}
+
+MapGrid decodeLevelCode(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t";
+    std::size_t begin = text.find_first_not_of(kBlanks);
+    if (begin == std::string_view::npos) begin = text.size();
+    std::string_view code = text.substr(0, text.find_last_not_of(kBlanks) + 1);
+    if (code.ends_with("\r\n")) {
+        code.remove_suffix(2);
+    } else if (code.ends_with('\n') || code.ends_with('\r')) {
+        code.remove_suffix(1);
+    }
+    code = code.substr(0, code.find_last_not_of(kBlanks) + 1);
+    if (code.size() <= begin) throw LevelError("The level code is empty");
+
+    FieldWriter field;
+    std::string_view marker;  // a run marker waiting for its count
+    std::int32_t runCode = 0;
+    std::size_t markerColumn = 0;
+    std::size_t pos = begin;
+    for (std::size_t comma; (comma = code.find(',', pos)) != std::string_view::npos;
+         pos = comma + 1) {
+        const std::string_view token = code.substr(pos, comma - pos);
+        const std::size_t column = pos + 1;
+        if (!marker.empty()) {
+            if (token.empty()) {
+                throw LevelError("Run marker " + quoted(marker) + at(markerColumn) +
+                                 " has no count");
+            }
+            field.add(runCode, runCount(token, column), column);
+            marker = {};
+        } else if (token.empty()) {
+            throw LevelError("Missing number before ','" + at(column));
+        } else if (const auto single = materialOfToken(token, 0)) {
+            field.add(*single, 1, column);
+        } else if (const auto run = materialOfToken(token, kMarkerOffset)) {
+            marker = token;
+            runCode = *run;
+            markerColumn = column;
+        } else {
+            throw LevelError(quoted(token) + at(column) +
+                             " is neither a material code nor a run marker");
+        }
+    }
+    if (pos < code.size()) {
+        const std::string_view rest = code.substr(pos);
+        throw LevelError(quoted(rest) + at(pos + 1) +
+                         (pos == begin ? " is not followed by ','" : " comes after the last ','"));
+    }
+    if (!marker.empty()) {
+        throw LevelError("Run marker " + quoted(marker) + at(markerColumn) + " has no count");
+    }
+    if (field.cells() != kCells) {
+        throw LevelError("The level code ends after cell " + std::to_string(field.cells()) +
+                         " of 400");
+    }
+    return field.grid();
 }
 
 }  // namespace trellin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "level/map_grid.h"
 
@@ -12,5 +13,11 @@ namespace trellin {
 // each and a final chunk of the rest, whose count may be 0. Column and row 21 are not part
 // of it.
 std::string levelCode(const MapGrid& grid);
+
+// The field a level code describes, for codes made of the Material table's values: the
+// inverse of levelCode() for such maps. Spaces and tabs around the code and one line break
+// at its end are allowed. Column and row 21 are 0. Throws LevelError naming what is wrong
+// and the column (byte position, from 1) where it is.
+MapGrid decodeLevelCode(std::string_view text);
 
 }  // namespace trellin
