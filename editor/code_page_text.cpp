@@ -1,0 +1,21 @@
+#include "editor/code_page_text.h"
+
+#include <QTextDocument>
+
+#include "level/cp1251.h"
+
+namespace trellin {
+
+std::string codePageBytes(const QTextDocument& document) {
+    // The raw text keeps a typed no-break space, which toPlainText() would turn into a space.
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return utf8ToCp1251(text.toStdString());
+}
+
+QString codePageText(std::string_view bytes) {
+    return QString::fromStdString(cp1251ToUtf8(bytes));
+}
+
+}  // namespace trellin

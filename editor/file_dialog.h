@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "editor/prompts.h"
+
+namespace trellin {
+
+// One of the window's file dialogs: its setup and the path last chosen in it, which it
+// offers again next time.
+class FileDialog {
+public:
+    explicit FileDialog(FileDialogSetup setup) : setup_(std::move(setup)) {}
+
+    const FileDialogSetup& setup() const { return setup_; }
+    const QString& lastPath() const { return lastPath_; }
+
+    // The chosen path, or nothing when the user cancelled.
+    std::optional<QString> execute(Prompts& prompts);
+
+private:
+    FileDialogSetup setup_;
+    QString lastPath_;
+};
+
+}  // namespace trellin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+#include "editor/field_picture.h"
+
+namespace trellin {
+
+// The field on screen: shows the field picture once it exists and reports pointer
+// movement and button presses to the window, which decides what they do.
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapView(QWidget* parent = nullptr);
+
+    const FieldPicture& picture() const { return picture_; }
+
+    // Copies the swatch's tile into the cell's square; see FieldPicture::drawCell.
+    void drawCell(Cell cell, const QImage& swatch);
+
+signals:
+    // In the view's own pixels; may lie outside it while the left button is held.
+    void pointerMoved(int x, int y);
+    void pressed(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    FieldPicture picture_;
+    // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
+    // the field with another button held must not reach the window.
+    bool leftHeld_ = false;
+};
+
+}  // namespace trellin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace trellin {
+
+// How a file dialog is set up: what it is called, whether it saves, its one file type and
+// the suffix it adds to a name typed without one.
+struct FileDialogSetup {
+    QString name;
+    bool save = false;
+    QString fileTypeName;  // shown to the user
+    QString pattern;       // e.g. "*.txt"
+    QString defaultSuffix;  // without the dot
+};
+
+// The modal questions the window asks the user: file dialogs and the error box. The
+// program answers them with real dialogs; tests answer them directly.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // The full path chosen, `offered` being proposed first (empty for none); nothing when
+    // the user cancels. Never asks before overwriting; an open dialog accepts a missing file.
+    virtual std::optional<QString> choosePath(const FileDialogSetup& dialog,
+                                              const QString& offered) = 0;
+
+    // A modal box with the stop icon and one OK button.
+    virtual void showError(const QString& caption, const QString& text) = 0;
+};
+
+}  // namespace trellin

@@ -1,0 +1,13 @@
+// Trellin: the level editor's start. Shows the window and runs until it is closed.
+#include <QApplication>
+
+#include "editor/main_window.h"
+#include "editor/qt_prompts.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    trellin::QtPrompts prompts;
+    trellin::TForm1 form1(prompts);
+    form1.show();
+    return QApplication::exec();
+}
