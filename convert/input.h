@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace trellin {
+
+// Reading what trellin-convert converts, from a file or from standard input ("-"), never
+// more than the conversion can use.
+
+// A map file's text up to the end of its 441st line, read as the editor's Open reads it.
+// Standard input may be a pipe that never ends: more than 64 MiB before that line end
+// fails. Throws LevelError.
+std::string readMapInput(const std::string& path);
+
+// A level code's text. A level code of the Material table is at most 1,200 bytes, so
+// more than 1 MiB fails. Throws LevelError.
+std::string readCodeInput(const std::string& path);
+
+}  // namespace trellin

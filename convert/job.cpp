@@ -1,0 +1,100 @@
+#include "convert/job.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "convert/conversion.h"
+#include "level/level_error.h"
+#include "level/safe_save.h"
+
+namespace trellin {
+namespace {
+
+using FileId = std::pair<dev_t, ino_t>;
+
+bool fileId(const std::string& path, FileId& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+bool namesFolder(const std::string& output) {
+    std::error_code ec;
+    return output.ends_with('/') || std::filesystem::is_directory(output, ec);
+}
+
+std::string resultPath(const std::string& folder, const std::string& input, Command command) {
+    std::string path = folder;
+    if (!path.ends_with('/')) path += '/';
+    path += std::filesystem::path(input).stem().string();
+    path += resultSuffix(command);
+    return path;
+}
+
+void writeStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw LevelError::streamWrite();
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::vector<Job> planJobs(const Options& options) {
+    const bool toFolder = options.output && *options.output != "-" && namesFolder(*options.output);
+    if (!toFolder && options.inputs.size() > 1) {
+        throw UsageError("several inputs need -o with a folder (-o DIR/)");
+    }
+
+    std::vector<Job> jobs;
+    std::set<FileId> inputIds;
+    for (const std::string& input : options.inputs) {
+        if (toFolder && input == "-") {
+            throw UsageError("standard input has no name for a result in a folder");
+        }
+        FileId id;
+        if (input != "-" && fileId(input, id)) inputIds.insert(id);
+        Job job{input, {}, {}};
+        if (toFolder) {
+            job.output = resultPath(*options.output, input, options.command);
+        } else if (options.output && *options.output != "-") {
+            job.output = *options.output;
+        }
+        jobs.push_back(std::move(job));
+    }
+
+    // A result written over an input, or over an earlier result, would lose that file.
+    std::map<std::string, const Job*> earlier;
+    for (Job& job : jobs) {
+        if (job.output.empty()) continue;
+        FileId id;
+        if (fileId(job.output, id) && inputIds.contains(id)) {
+            job.conflict = "Output file " + job.output + " would replace an input file";
+        } else if (const auto [it, fresh] = earlier.emplace(job.output, &job); !fresh) {
+            job.conflict =
+                "Output file " + job.output + " would replace the result of " + it->second->input;
+        }
+    }
+    return jobs;
+}
+
+void runJob(const Job& job, const Options& options) {
+    if (!job.conflict.empty()) throw LevelError(job.conflict);
+    const std::string result = convertInput(options.command, job.input, options.scale);
+    if (job.output.empty()) {
+        writeStandardOutput(result);
+    } else {
+        saveFileSafely(job.output, result);
+    }
+}
+
+}  // namespace trellin

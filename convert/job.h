@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "convert/options.h"
+
+namespace trellin {
+
+// One conversion of a trellin-convert call: an input and where its result goes.
+struct Job {
+    std::string input;
+    std::string output;  // empty: standard output
+    // When set, the result would destroy a file this call needs, and this says which.
+    std::string conflict;
+};
+
+// The jobs of a command line: one per input, in order. With -o naming a folder (ending in
+// "/" or an existing folder) each result is named after its input. Throws UsageError for
+// several inputs without a folder, or standard input with one.
+std::vector<Job> planJobs(const Options& options);
+
+// Converts the input and writes the result in one piece: a file through saveFileSafely(),
+// so that a failure leaves no partial file, or standard output only once all is converted.
+// Throws LevelError.
+void runJob(const Job& job, const Options& options);
+
+}  // namespace trellin

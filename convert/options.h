@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trellin {
+
+// The command line of trellin-convert: which conversion, where its results go and what it
+// converts.
+
+enum class Command { Level, Segments, Render, Decode };
+
+struct Options {
+    Command command = Command::Level;
+    std::optional<std::string> output;  // -o; "-" is standard output
+    int scale = 1;                      // render only
+    std::vector<std::string> inputs;    // "-" is standard input
+    bool help = false;
+};
+
+// A command line that makes no sense; what() says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `args` without the program's name. Throws UsageError.
+Options parseOptions(std::span<const std::string_view> args);
+
+std::string usageText();
+
+}  // namespace trellin
