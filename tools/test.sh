@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Trellin in build/ and runs every test.
+# Installs what is missing, builds Trellin in build/ and runs every test, then does the same
+# in build-asan/ with sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,3 +8,12 @@ bash tools/install-deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLIN_WERROR=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLIN_WERROR=ON \
+    -DTRELLIN_SANITIZE=ON -DTRELLIN_BUILD_BENCH=OFF
+cmake --build build-asan -j"$(nproc)"
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
+    ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
