@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <random>
+
+#include "level/level_code.h"
+#include "level/map_file.h"
+#include "level/material.h"
+#include "level/segment_list.h"
+#include "tests/convert/run_convert.h"
+
+namespace trellin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The four items of a small level: the player, a brick row, a rope and a ladder.
+MapGrid smallLevel() {
+    MapGrid g;
+    g.set(1, 1, -6);
+    for (int x = 3; x <= 7; ++x) g.set(x, 4, 5);
+    for (int x = 12; x <= 20; ++x) g.set(x, 2, 1);
+    for (int y = 2; y <= 9; ++y) g.set(10, y, 2);
+    return g;
+}
+
+MapGrid randomMaterialMap(std::mt19937& rng) {
+    std::uniform_int_distribution<int> position(0, kMaterialCount - 1);
+    std::uniform_int_distribution<int> runLength(1, 12);
+    MapGrid g;
+    int left = 0;
+    std::int32_t code = 0;
+    for (int y = 1; y <= MapGrid::kField; ++y) {
+        for (int x = 1; x <= MapGrid::kField; ++x) {
+            if (left-- == 0) {
+                code = materialAt(position(rng)).code;
+                left = runLength(rng);
+            }
+            g.set(x, y, code);
+        }
+    }
+    return g;
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Expects a failure with exactly `message` on standard error and nothing on standard output.
+void expectFailure(const RunResult& r, const std::string& message) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, message);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(ConvertCli, LevelAndSegmentsPrintTheCodesWithNoLineBreak) {
+    TempDir dir;
+    const std::string map = dir.file("small.trq");
+    writeBytes(map, mapFileText(smallLevel()));
+
+    RunResult r = runConvert({"segments", map});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "1,1,1,0,-6,3,7,4,0,5,12,20,2,0,1,2,9,10,1,2,");
+    EXPECT_EQ(r.err, "");
+
+    r = runConvert({"level", map});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, levelCode(smallLevel()));
+    EXPECT_TRUE(r.out.starts_with("-6,20,28,2,0,21,9,")) << r.out;
+
+    // The same into a file, and from standard input.
+    r = runConvert({"level", "-o", dir.file("small.txt"), map});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readBytes(dir.file("small.txt")), levelCode(smallLevel()));
+    r = runConvert({"segments", "-o", "-", "-"}, piped(mapFileText(smallLevel())));
+    EXPECT_EQ(r.out, segmentList(smallLevel()));
+}
+
+TEST(ConvertCli, MapIsReadAsTheEditorOpensIt) {
+    // LF line ends, an empty line (the cell keeps 0), hexadecimal and only 2 rows: the rest
+    // of a fresh grid stays 0. Brick at column 21 of row 1 is left out of the segments.
+    std::string text;
+    for (int n = 0; n < 42; ++n) {
+        const int x = n % 21 + 1;
+        text += n == 3 ? "" : x == 21 ? "5" : x <= 2 ? "$5" : x == 4 ? " 6" : "0";
+        text += "\n";
+    }
+    MapGrid expected;
+    for (int y = 1; y <= 2; ++y) {
+        expected.set(1, y, 5), expected.set(2, y, 5), expected.set(4, y, 6);
+        expected.set(21, y, 5);
+    }
+    expected.set(4, 1, 0);
+    TempDir dir;
+    writeBytes(dir.file("short.trq"), text);
+    EXPECT_EQ(runConvert({"level", dir.file("short.trq")}).out, levelCode(expected));
+    EXPECT_EQ(runConvert({"segments", dir.file("short.trq")}).out,
+              "1,2,1,0,5,1,2,2,0,5,4,4,2,0,6,");
+}
+
+TEST(ConvertCli, RenderDrawsTheFieldAsTheEditorShowsIt) {
+    MapGrid g;
+    int x = 1;
+    for (const Material& m : materials()) g.set(x++, 1, m.code);
+    g.set(1, 2, 7);   // no tile: stays white
+    g.set(21, 3, 6);  // border: not in the picture
+    g.set(20, 20, -6);
+    TempDir dir;
+    writeBytes(dir.file("all.trq"), mapFileText(g));
+
+    ASSERT_EQ(runConvert({"render", "-o", dir.file("all.png"), dir.file("all.trq")}).status, 0);
+    const QImage image(QString::fromStdString(dir.file("all.png")));
+    ASSERT_EQ(image.size(), QSize(320, 320));
+    for (int py = 0; py < 320; ++py) {
+        for (int px = 0; px < 320; ++px) {
+            const std::optional<Tile> tile = tileOfCode(g.at(px / 16 + 1, py / 16 + 1));
+            const bool white = !tile || tile->isWhite(px % 16 / 2, py % 16 / 2);
+            ASSERT_EQ(image.pixel(px, py), white ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
+                << px << "," << py;
+        }
+    }
+
+    // --scale enlarges each pixel into a block, with no smoothing.
+    const RunResult r = runConvert({"render", "--scale", "3", dir.file("all.trq")});
+    ASSERT_EQ(r.status, 0);
+    const QImage big = QImage::fromData(QByteArray::fromStdString(r.out), "PNG");
+    ASSERT_EQ(big.size(), QSize(960, 960));
+    for (int py = 0; py < 960; ++py) {
+        for (int px = 0; px < 960; ++px) {
+            ASSERT_EQ(big.pixel(px, py), image.pixel(px / 3, py / 3)) << px << "," << py;
+        }
+    }
+}
+
+TEST(ConvertCli, RenderOfAMapWithNoTileIsWhite) {
+    MapGrid g;
+    for (int y = 1; y <= 21; ++y) {
+        for (int xx = 1; xx <= 21; ++xx) g.set(xx, y, 9);
+    }
+    const RunResult r = runConvert({"render", "-"}, piped(mapFileText(g)));
+    ASSERT_EQ(r.status, 0);
+    const QImage image = QImage::fromData(QByteArray::fromStdString(r.out), "PNG");
+    ASSERT_EQ(image.size(), QSize(320, 320));
+    int notWhite = 0;
+    for (int py = 0; py < 320; ++py) {
+        for (int px = 0; px < 320; ++px) notWhite += image.pixel(px, py) != qRgb(255, 255, 255);
+    }
+    EXPECT_EQ(notWhite, 0);
+}
+
+TEST(ConvertCli, MapFailingAtABadLineWritesNothing) {
+    TempDir dir;
+    std::string text;
+    for (int n = 0; n < 441; ++n) text += n == 30 ? "abc\r\n" : "5\r\n";
+    writeBytes(dir.file("bad.trq"), text);
+    writeBytes(dir.file("old.txt"), "old");
+
+    for (const char* command : {"level", "segments", "render"}) {
+        expectFailure(runConvert({command, "-o", dir.file("old.txt"), dir.file("bad.trq")}),
+                      "'abc' is not a valid integer value.\n");
+        expectFailure(runConvert({command, dir.file("bad.trq")}),
+                      "'abc' is not a valid integer value.\n");
+    }
+    EXPECT_EQ(readBytes(dir.file("old.txt")), "old");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bad.trq", "old.txt"}));
+
+    // A bad line carrying terminal controls reaches the terminal as plain text.
+    writeBytes(dir.file("esc.trq"), "\x1b]0;owned\x07\r\n");
+    expectFailure(runConvert({"level", dir.file("esc.trq")}),
+                  "'\\x1b]0;owned\\x07' is not a valid integer value.\n");
+
+    expectFailure(runConvert({"level", dir.file("none.trq")}),
+                  "Cannot open file " + dir.file("none.trq") + ".\n");
+    expectFailure(runConvert({"decode", dir.path().string()}),
+                  "Cannot open file " + dir.path().string() + ".\n");
+}
+
+TEST(ConvertCli, DecodeWritesTheMapOfALevelCode) {
+    TempDir dir;
+    writeBytes(dir.file("floor.txt"), "  20,121,20,121,20,121,20,17,26,20,\r\n");
+    ASSERT_EQ(runConvert({"decode", "-o", dir.file("floor.trq"), dir.file("floor.txt")}).status, 0);
+    MapGrid floor;
+    for (int x = 1; x <= 20; ++x) floor.set(x, 20, 6);
+    EXPECT_EQ(readBytes(dir.file("floor.trq")), mapFileText(floor));
+
+    const RunResult r = runConvert({"decode", "-"}, piped(levelCode(smallLevel()) + "\n"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, mapFileText(smallLevel()));
+}
+
+TEST(ConvertCli, MalformedLevelCodeFailsAndWritesNothing) {
+    TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"20,121,20,121,20,121,20,37,0,",
+         "The cells add up to 401 at column 28, more than the 400 of the field.\n"},
+        {"20,121,20,", "Run marker '20' at column 8 has no count.\n"},
+        {"20,121,20,121,20,121,20,37,x", "'x' at column 28 comes after the last ','\n"},
+        {"", "The level code is empty.\n"},
+        {std::string(2 << 20, ' '),
+         "The level code in " + dir.file("code.txt") + " is longer than 1 MiB.\n"},
+    };
+    for (const auto& [code, message] : cases) {
+        writeBytes(dir.file("code.txt"), code);
+        expectFailure(runConvert({"decode", "-o", dir.file("code.trq"), dir.file("code.txt")}),
+                      message);
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"code.txt"});
+    }
+}
+
+TEST(ConvertCli, RoundTripThroughTheBinaryGivesBackEveryField) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "maps");
+    std::mt19937 rng(99);
+    std::vector<MapGrid> maps;
+    std::vector<std::string> args = {"level", "-o", dir.file("codes") + "/"};
+    fs::create_directory(dir.path() / "codes");
+    for (int i = 0; i < 200; ++i) {
+        maps.push_back(randomMaterialMap(rng));
+        const std::string path =
+            (dir.path() / "maps" / ("m" + std::to_string(i) + ".trq")).string();
+        writeBytes(path, mapFileText(maps.back()));
+        args.push_back(path);
+    }
+    ASSERT_EQ(runConvert(args).status, 0);
+
+    fs::create_directory(dir.path() / "back");
+    args = {"decode", "-o", dir.file("back")};  // an existing folder, without "/"
+    for (int i = 0; i < 200; ++i) args.push_back(dir.file("codes/m" + std::to_string(i) + ".txt"));
+    const RunResult r = runConvert(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(readBytes(dir.file("back/m" + std::to_string(i) + ".trq")), mapFileText(maps[i]))
+            << i;
+    }
+}
+
+TEST(ConvertCli, SeveralInputsGoOnPastAFailure) {
+    TempDir dir;
+    writeBytes(dir.file("a.trq"), mapFileText(smallLevel()));
+    writeBytes(dir.file("bad.trq"), "x\r\n");
+    writeBytes(dir.file("c.map"), mapFileText(MapGrid{}));
+    fs::create_directory(dir.path() / "out");
+    const RunResult r = runConvert({"segments", "-o", dir.file("out/"), dir.file("a.trq"),
+                                    dir.file("bad.trq"), dir.file("gone.trq"), dir.file("c.map")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, dir.file("bad.trq") + ": 'x' is not a valid integer value.\n" +
+                         dir.file("gone.trq") + ": Cannot open file " + dir.file("gone.trq") +
+                         ".\n");
+    EXPECT_EQ(filesIn(dir.path() / "out"), (std::vector<std::string>{"a.seg.txt", "c.seg.txt"}));
+    EXPECT_EQ(readBytes(dir.file("out/a.seg.txt")), segmentList(smallLevel()));
+    EXPECT_EQ(readBytes(dir.file("out/c.seg.txt")), "");
+
+    // A folder that does not exist is not made: every result fails to be created.
+    const RunResult missing =
+        runConvert({"level", "-o", dir.file("nowhere/"), dir.file("a.trq"), dir.file("c.map")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, dir.file("a.trq") + ": Cannot create file " + dir.file("nowhere/a.txt") +
+                               ".\n" + dir.file("c.map") + ": Cannot create file " +
+                               dir.file("nowhere/c.txt") + ".\n");
+}
+
+TEST(ConvertCli, NoResultReplacesAnInputOrAnotherResult) {
+    TempDir dir;
+    const std::string map = mapFileText(smallLevel());
+    writeBytes(dir.file("a.trq"), map);
+    fs::create_directory(dir.path() / "b");
+    writeBytes(dir.file("b/a.trq"), map);
+
+    expectFailure(runConvert({"level", "-o", dir.file("a.trq"), dir.file("a.trq")}),
+                  "Output file " + dir.file("a.trq") + " would replace an input file.\n");
+    expectFailure(runConvert({"decode", "-o", dir.file("./a.trq"), dir.file("a.trq")}),
+                  "Output file " + dir.file("./a.trq") + " would replace an input file.\n");
+    EXPECT_EQ(readBytes(dir.file("a.trq")), map);
+
+    // Two inputs of one name: the first result stays.
+    const RunResult r =
+        runConvert({"level", "-o", dir.path().string(), dir.file("a.trq"), dir.file("b/a.trq")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, dir.file("b/a.trq") + ": Output file " + dir.file("a.txt") +
+                         " would replace the result of " + dir.file("a.trq") + ".\n");
+    EXPECT_EQ(readBytes(dir.file("a.txt")), levelCode(smallLevel()));
+}
+
+TEST(ConvertCli, UsageErrorsAndHelp) {
+    const std::vector<std::string> cases[] = {
+        {},
+        {"draw", "a.trq"},
+        {"level", "a.trq", "b.trq"},
+        {"level", "-o", "x.txt", "a.trq", "b.trq"},
+        {"level", "-o", "/tmp/", "-"},
+        {"render", "--scale", "9", "a.trq"},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = runConvert(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.starts_with("trellin-convert: ")) << r.err;
+        EXPECT_NE(r.err.find("Usage: trellin-convert COMMAND [-o OUT] INPUT..."),
+                  std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+    const RunResult help = runConvert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: trellin-convert")) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(ConvertCli, RunsWithAnEmptyEnvironmentAndLoadsNoPlugin) {
+    TempDir dir;
+    writeBytes(dir.file("a.trq"), mapFileText(smallLevel()));
+    const RunResult withEnv = runConvert({"render", dir.file("a.trq")});
+    ASSERT_EQ(withEnv.status, 0);
+
+    for (const auto& env : {std::vector<std::string>{}, {"QT_DEBUG_PLUGINS=1"}}) {
+        for (const char* command : {"render", "level"}) {
+            const RunResult r = runConvert({command, dir.file("a.trq")}, environment(env));
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");  // QT_DEBUG_PLUGINS reports every plugin Qt looks at
+            if (std::string_view(command) == "render") {
+                EXPECT_EQ(r.out, withEnv.out);
+            }
+        }
+    }
+}
+
+TEST(ConvertCli, MapOnStandardInputIsReadOnlyUpToItsLastLine) {
+    // The writer never closes: the map ends at its 441st line all the same.
+    RunResult r = runConvert({"level", "-"}, piped(mapFileText(smallLevel()) + "more", true));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, levelCode(smallLevel()));
+
+    // An endless stream without line ends is given up.
+    r = runConvert({"level", "-"}, stdinFrom("/dev/zero"));
+    expectFailure(r, "The map on standard input is longer than 64 MiB.\n");
+}
+
+}  // namespace
+}  // namespace trellin
