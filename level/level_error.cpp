@@ -15,8 +15,17 @@ LevelError LevelError::cannotOpen(std::string_view path) {
 LevelError LevelError::streamWrite() { return LevelError("Stream write error"); }
 
 LevelError LevelError::invalidInteger(std::string_view line) {
-    std::string message = cp1251ToUtf8(line);
-    message.insert(0, 1, '\'');
+    const std::string decoded = cp1251ToUtf8(line);
+    std::string message = "'";
+    message.reserve(decoded.size() + 32);
+    // what() is a C string: a raw NUL would cut the message short, so it is shown as U+2400.
+    for (const char c : decoded) {
+        if (c == '\0') {
+            message += "\u2400";
+        } else {
+            message += c;
+        }
+    }
     message += "' is not a valid integer value";
     return LevelError(message);
 }

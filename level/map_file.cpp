@@ -97,6 +97,7 @@ std::string loadMapText(const std::string& path) {
             pendingCr = c == '\r';
         }
         text.append(buf, i);
+        if (text.size() > kMaxMapTextBytes) throw LevelError::cannotOpen(path);
     }
     return text;
 }

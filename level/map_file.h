@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,10 @@ namespace trellin {
 
 inline constexpr int kMapFileLines = MapGrid::kStored * MapGrid::kStored;  // 441
 
+// The most a map file may hold up to the end of its 441st line. Saved maps are a few
+// kilobytes; anything near this is no map, and reading on would cost seconds and gigabytes.
+inline constexpr std::size_t kMaxMapTextBytes = std::size_t{16} << 20;
+
 // The whole text of the map file of `grid`.
 std::string mapFileText(const MapGrid& grid);
 
@@ -25,7 +30,8 @@ void writeMapFile(const std::string& path, const MapGrid& grid);
 // The text of the file at `path`, read up to the end of its 441st line: whatever follows
 // is never read, so time and memory stay bounded however long the file is. Throws
 // LevelError "Cannot open file <path>" for a path that is missing, unreadable or not a
-// regular file (a folder, a FIFO or a device is never read from).
+// regular file (a folder, a FIFO or a device is never read from), and for a file whose
+// first 441 lines exceed kMaxMapTextBytes.
 std::string loadMapText(const std::string& path);
 
 // Called with each cell right after the reader has visited it.

@@ -1,0 +1,87 @@
+// Saving onto a disk that fills up: the old map stays byte for byte, no temporary file is
+// left, and the message says what failed. Complements the size-limit and permission cases
+// of the level tests with a real full filesystem.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "level/level_error.h"
+#include "level/map_file.h"
+#include "temp_dir.h"
+
+namespace trellin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A map whose file takes two 4 KiB pages: every cell a ten-digit negative number.
+MapGrid wideMap() {
+    MapGrid g;
+    for (int y = 1; y <= 21; ++y) {
+        for (int x = 1; x <= 21; ++x) g.set(x, y, -2'000'000'000 + 100 * y + x);
+    }
+    return g;
+}
+
+std::string listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + " ";
+    return out;
+}
+
+TEST(SaveFaults, FullFilesystemKeepsTheOldMap) {
+    ASSERT_GT(mapFileText(wideMap()).size(), 4096u);
+
+    struct Case {
+        const char* mountOptions;
+        bool newMapFirst;   // fill the disk with the old file
+        const char* error;  // "" stands for "Cannot create file <path>"
+    };
+    const Case cases[] = {
+        {"size=8k", false, "Stream write error"},  // room for one page of the new file
+        {"size=4k", false, "Stream write error"},  // no room for any of it
+        {"size=64k,nr_inodes=2", true, ""},        // no inode left for the temporary file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mountOptions);
+        TempDir dir;
+        const std::string path = dir.file("map.trq");
+        const std::string result = runInChild([&]() -> std::string {
+            // A private mount namespace keeps the small filesystem invisible to everyone else.
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, c.mountOptions) != 0) {
+                return std::string("skip: cannot mount a small filesystem: ") +
+                       std::strerror(errno);
+            }
+            const MapGrid old = c.newMapFirst ? wideMap() : MapGrid{};
+            writeMapFile(path, old);
+            const std::string before = readBytes(path);
+            std::string error = "(no error)";
+            try {
+                writeMapFile(path, c.newMapFirst ? MapGrid{} : wideMap());
+            } catch (const LevelError& e) {
+                error = e.what();
+            }
+            return error + "|" + (readBytes(path) == before ? "kept" : "changed") + "|" +
+                   listing(dir.path());
+        });
+        if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+        const std::string error = *c.error ? c.error : "Cannot create file " + path;
+        EXPECT_EQ(result, error + "|kept|map.trq ");
+    }
+}
+
+}  // namespace
+}  // namespace trellin
