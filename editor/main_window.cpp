@@ -46,11 +46,13 @@ QPushButton* makeButton(const QString& name, const QString& text, const QRect& g
 }
 
 // The layout was made for an 8-point font of narrow, 13-pixel lines. DejaVu Sans Condensed
-// at 10 pixels keeps every caption inside its control; DejaVu Sans is the fallback.
+// at 10 pixels, fully hinted, keeps every caption inside its control ("X=" needs all 13
+// pixels); DejaVu Sans is the fallback.
 QFont windowFont() {
     QFont font;
     font.setFamilies({"DejaVu Sans Condensed", "DejaVu Sans"});
     font.setPixelSize(10);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -221,7 +223,7 @@ void TForm1::Button2Click() {
     guarded([&] {
         const std::string text = mapFileText(grid_);
         memo1_->clear();
-        memo1_->setPlainText(codePageText(text).replace("\r\n", "\n"));
+        memo1_->setPlainText(codePageText(text));
         if (const auto path = choosePath(saveDialog2_)) saveFileSafely(*path, text);
     });
 }

@@ -1,0 +1,291 @@
+#include <QPushButton>
+
+#include "editor/swatch.h"
+#include "editor_fixture.h"
+#include "level/level_code.h"
+#include "level/map_file.h"
+#include "temp_dir.h"
+
+namespace trellin {
+namespace {
+
+class CommandsTest : public EditorTest {
+protected:
+    void click(const char* button) { control<QPushButton>(button)->click(); }
+    void answer(const std::string& path) { prompts.answers.push_back(QString::fromStdString(path)); }
+    void cancel() { prompts.answers.push_back(std::nullopt); }
+    QString memo2() { return control<QPlainTextEdit>("Memo2")->toPlainText(); }
+
+    // The map file of a grid that is 0 except for `cells`.
+    static std::string mapText(const std::vector<std::pair<Cell, int>>& cells) {
+        MapGrid grid;
+        for (const auto& [cell, value] : cells) grid.set(cell.x, cell.y, value);
+        return mapFileText(grid);
+    }
+
+    TempDir dir;
+};
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST_F(CommandsTest, SaveWritesTheMapFileOfAFreshGrid) {
+    const std::string path = dir.file("fresh.trq");
+    answer(path);
+    click("Button2");
+    EXPECT_EQ(readBytes(path), repeated("0\r\n", 441));
+    EXPECT_EQ(memo1(), QString::fromStdString(repeated("0\n", 441)));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].setup.name, "SaveDialog2");
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(CommandsTest, SaveBuildsTheTextBeforeTheDialogAndCancelWritesNothing) {
+    select(9);
+    clickCell(1, 1);
+    cancel();
+    click("Button2");
+    EXPECT_TRUE(memo1().startsWith("-6\n0\n"));
+    EXPECT_EQ(memo1().count('\n'), 441);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(CommandsTest, SaveOfLaidMaterialsReadsBackTheSame) {
+    select(0);
+    clickCell(20, 20);
+    select(7);
+    clickCell(1, 20);
+    const std::string path = dir.file("laid.trq");
+    answer(path);
+    click("Button2");
+    EXPECT_EQ(readBytes(path), mapText({{{20, 20}, -2}, {{1, 20}, -4}}));
+}
+
+TEST_F(CommandsTest, DialogsHaveTheirSetupAndOfferThePathLastChosen) {
+    const std::string a = dir.file("a.trq");
+    const std::string b = dir.file("b.txt");
+    answer(a);
+    click("Button2");
+    answer(a);
+    click("Button3");
+    cancel();
+    click("Button2");
+    answer(b);
+    click("Button1");
+    answer(b);
+    click("Button1");
+    ASSERT_EQ(prompts.asked.size(), 5u);
+    const auto& asked = prompts.asked;
+    struct Want {
+        const char* name;
+        bool save;
+        const char* type;
+        const char* pattern;
+        const char* suffix;
+        QString offered;
+    };
+    const Want want[] = {
+        {"SaveDialog2", true, "Trellin file", "*.trq", "trq", ""},
+        {"OpenDialog1", false, "Trellin file", "*.trq", "trq", ""},
+        {"SaveDialog2", true, "Trellin file", "*.trq", "trq", QString::fromStdString(a)},
+        {"SaveDialog1", true, "text file", "*.txt", "txt", ""},
+        {"SaveDialog1", true, "text file", "*.txt", "txt", QString::fromStdString(b)},
+    };
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asked[i].setup.name, want[i].name);
+        EXPECT_EQ(asked[i].setup.save, want[i].save);
+        EXPECT_EQ(asked[i].setup.fileTypeName, want[i].type);
+        EXPECT_EQ(asked[i].setup.pattern, want[i].pattern);
+        EXPECT_EQ(asked[i].setup.defaultSuffix, want[i].suffix);
+        EXPECT_EQ(asked[i].offered, want[i].offered);
+    }
+    // A cancelled dialog keeps the path chosen before.
+    EXPECT_EQ(form.saveDialog2().lastPath(), QString::fromStdString(a));
+}
+
+TEST_F(CommandsTest, SaveToAPlaceThatCannotBeCreatedShowsTheErrorAndKeepsTheText) {
+    const std::string path = dir.file("missing/map.trq");
+    answer(path);
+    click("Button2");
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].caption, "editor_tests");
+    EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot create file " + path + "."));
+    EXPECT_EQ(memo1().count('\n'), 441);
+}
+
+TEST_F(CommandsTest, OpenDrawsEachCellReadAndLeavesUnknownCodesUndrawn) {
+    clickCell(3, 3);  // bricks, kept on screen under the unknown code 4
+    const std::string path = dir.file("map.trq");
+    writeBytes(path, mapText({{{3, 3}, 4}, {{1, 1}, -6}, {{21, 5}, 5}, {{2, 21}, -3}}));
+    control<QPlainTextEdit>("Memo2")->setPlainText("kept");
+    answer(path);
+    click("Button3");
+    EXPECT_TRUE(prompts.errors.empty());
+
+    MapGrid expected;
+    expected.set(3, 3, 4);
+    expected.set(1, 1, -6);
+    expected.set(21, 5, 5);
+    expected.set(2, 21, -3);
+    EXPECT_EQ(form.grid(), expected);
+    const QImage picture = shown(field());
+    EXPECT_EQ(squareOf(picture, 3, 3), expectedSquare(5));
+    EXPECT_EQ(squareOf(picture, 1, 1), expectedSquare(-6));
+    EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
+    EXPECT_EQ(memo1(), QString::fromStdString(readBytes(path)).replace("\r\n", "\n"));
+    EXPECT_EQ(memo2(), "kept");
+}
+
+TEST_F(CommandsTest, OpenOfAShortFileRedrawsEveryCellWithItsOwnValue) {
+    select(5);
+    clickCell(5, 5);
+    const std::string path = dir.file("row.trq");
+    writeBytes(path, repeated("-2\r\n", 21));
+    answer(path);
+    click("Button3");
+    const QImage picture = shown(field());
+    for (int x = 1; x <= 20; ++x) EXPECT_EQ(squareOf(picture, x, 1), expectedSquare(-2)) << x;
+    EXPECT_EQ(squareOf(picture, 5, 5), expectedSquare(6));
+    EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
+    EXPECT_EQ(form.grid().at(21, 1), -2);
+    EXPECT_EQ(form.grid().at(5, 5), 6);
+}
+
+TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
+    select(5);
+    clickCell(10, 2);  // concrete, kept
+    std::string text;
+    for (int n = 0; n < 441; ++n) {
+        text += n == 30 ? std::string("\xE0\xE1\x63") : n < 21 ? "-5" : "2";
+        text += "\r\n";
+    }
+    const std::string path = dir.file("bad.trq");
+    writeBytes(path, text);
+    answer(path);
+    click("Button3");
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].text, QString::fromUtf8("'абc' is not a valid integer value."));
+    const QImage picture = shown(field());
+    for (int x = 1; x <= 20; ++x) EXPECT_EQ(squareOf(picture, x, 1), expectedSquare(-5)) << x;
+    for (int x = 1; x <= 9; ++x) {
+        EXPECT_EQ(form.grid().at(x, 2), 2);
+        EXPECT_EQ(squareOf(picture, x, 2), expectedSquare(2)) << x;
+    }
+    EXPECT_EQ(form.grid().at(10, 2), 6);
+    EXPECT_EQ(squareOf(picture, 10, 2), expectedSquare(6));
+    EXPECT_EQ(form.grid().at(11, 2), 0);
+    EXPECT_TRUE(memo1().startsWith(QString::fromUtf8("-5\n")));
+}
+
+TEST_F(CommandsTest, OpenOfAMissingFileShowsTheErrorAndChangesNothing) {
+    cancel();
+    click("Button2");  // fills Memo1
+    clickCell(2, 2);
+    const QImage before = shown(field());
+    const std::string path = dir.file("none.trq");
+    answer(path);
+    click("Button3");
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot open file " + path + "."));
+    EXPECT_EQ(memo1(), "");
+    EXPECT_EQ(shown(field()), before);
+    EXPECT_EQ(form.grid().at(2, 2), 5);
+}
+
+TEST_F(CommandsTest, OpenCancelledChangesNothing) {
+    const std::string path = dir.file("a.trq");
+    writeBytes(path, repeated("6\r\n", 441));
+    cancel();
+    click("Button3");
+    EXPECT_EQ(form.grid(), MapGrid());
+    EXPECT_FALSE(field()->picture().exists());
+}
+
+TEST_F(CommandsTest, MakeLevelPutsTheLevelCodeIntoTheCodeBox) {
+    click("Button4");
+    EXPECT_EQ(memo2(), "20,121,20,121,20,121,20,37,");
+    select(5);
+    for (int x = 1; x <= 20; ++x) clickCell(x, 20);
+    click("Button4");
+    EXPECT_EQ(memo2(), "20,121,20,121,20,121,20,17,26,20,");
+    click("Button4");
+    EXPECT_EQ(memo2(), "20,121,20,121,20,121,20,17,26,20,");
+}
+
+TEST_F(CommandsTest, SaveCodeWritesTheBoxAsCodePage1251WithCrLf) {
+    auto* memo2 = control<QPlainTextEdit>("Memo2");
+    struct Case {
+        const char* typed;  // UTF-8, "\n" for Enter
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"25,2,", "25,2,"},
+        {"12\n34\n", "12\r\n34\r\n"},
+        {"Б\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80z", "\xC1\xA0\x88?z"},
+        {"\xE4\xB8\xAD", "?"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        memo2->clear();
+        memo2->setFocus();
+        const QStringList parts = QString::fromUtf8(c.typed).split('\n');
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0) QTest::keyClick(memo2, Qt::Key_Return);
+            memo2->insertPlainText(parts[k]);
+        }
+        const std::string path = dir.file("code" + std::to_string(i++) + ".txt");
+        answer(path);
+        click("Button1");
+        EXPECT_EQ(readBytes(path), c.bytes);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(CommandsTest, SaveCodeWritesTheLevelCodeOrTheEditedText) {
+    select(9);
+    clickCell(1, 1);
+    click("Button4");
+    const std::string path = dir.file("level.txt");
+    answer(path);
+    click("Button1");
+    EXPECT_EQ(readBytes(path), levelCode(form.grid()));
+    EXPECT_EQ(readBytes(path).substr(0, 3), "-6,");
+
+    auto* memo2 = control<QPlainTextEdit>("Memo2");
+    memo2->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo2, "7,");
+    answer(path);
+    click("Button1");
+    EXPECT_EQ(readBytes(path), levelCode(form.grid()) + "7,");
+}
+
+TEST_F(CommandsTest, SaveCodeToAFolderShowsTheError) {
+    const std::string path = dir.file("folder");
+    std::filesystem::create_directory(path);
+    control<QPlainTextEdit>("Memo2")->setPlainText("new");
+    answer(path);
+    click("Button1");
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].caption, "editor_tests");
+    EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot create file " + path + "."));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(CommandsTest, GenerateReplacesTheBufferWithTheSegmentList) {
+    cancel();
+    click("Button2");
+    for (int x = 3; x <= 7; ++x) clickCell(x, 4);
+    control<QPushButton>("BitBtn1")->click();
+    EXPECT_EQ(memo1(), "3,7,4,0,5,");
+}
+
+}  // namespace
+}  // namespace trellin

@@ -1,0 +1,215 @@
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "editor/swatch.h"
+#include "editor_fixture.h"
+
+namespace trellin {
+namespace {
+
+struct Expected {
+    const char* name;
+    const char* kind;  // the Qt class it must be
+    QRect geometry;
+    const char* text;  // UTF-8
+    bool visible;
+};
+
+const Expected kControls[] = {
+    {"Bevel1", "trellin::Bevel", {8, 8, 320, 320}, "", true},
+    {"Image1", "trellin::MapView", {8, 8, 320, 320}, "", true},
+    {"RadioGroup1", "trellin::MaterialPalette", {336, 8, 89, 297}, "Материалы", true},
+    {"Image2", "trellin::Swatch", {424, 24, 16, 16}, "", true},
+    {"Image3", "trellin::Swatch", {424, 56, 16, 16}, "", true},
+    {"Image4", "trellin::Swatch", {424, 80, 16, 16}, "", true},
+    {"Image5", "trellin::Swatch", {424, 112, 16, 16}, "", true},
+    {"Image6", "trellin::Swatch", {424, 144, 16, 16}, "", true},
+    {"Image7", "trellin::Swatch", {424, 168, 16, 16}, "", true},
+    {"Image8", "trellin::Swatch", {424, 192, 16, 16}, "", true},
+    {"Image9", "trellin::Swatch", {424, 224, 16, 16}, "", true},
+    {"Image10", "trellin::Swatch", {424, 248, 16, 16}, "", true},
+    {"Image11", "trellin::Swatch", {424, 272, 16, 16}, "", true},
+    {"Label1", "QLabel", {272, 352, 13, 13}, "X=", true},
+    {"Edit1", "QLineEdit", {288, 344, 49, 21}, "", true},
+    {"Label2", "QLabel", {336, 320, 13, 13}, "Y=", true},
+    {"Edit2", "QLineEdit", {352, 312, 57, 21}, "", true},
+    {"Button2", "QPushButton", {8, 336, 75, 25}, "Save", true},
+    {"Button3", "QPushButton", {88, 336, 75, 25}, "Open", true},
+    {"Memo1", "QPlainTextEdit", {176, 328, 81, 81}, "", false},
+    {"Button4", "QPushButton", {352, 344, 89, 25}, "Make level", true},
+    {"Memo2", "QPlainTextEdit", {448, 16, 169, 337}, "", true},
+    {"Button1", "QPushButton", {520, 352, 99, 25}, "Save code", true},
+    {"BitBtn1", "QPushButton", {544, 352, 75, 25}, "Сгенерить", false},
+};
+
+QString textOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    return {};
+}
+
+using LayoutTest = EditorTest;
+
+TEST_F(LayoutTest, WindowHasItsNameCaptionAndPlace) {
+    EXPECT_EQ(form.objectName(), "Form1");
+    EXPECT_STREQ(form.metaObject()->className(), "trellin::TForm1");
+    EXPECT_EQ(form.windowTitle(), "Trellin");
+    EXPECT_EQ(form.pos(), QPoint(130, 104));
+    EXPECT_EQ(form.size(), QSize(644, 425));
+}
+
+TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndVisibility) {
+    QWidget* client = control("Image1")->parentWidget();
+    // Control positions count from the client area's corner.
+    EXPECT_EQ(client->mapTo(&form, QPoint(0, 0)), QPoint(0, 0));
+    for (const Expected& e : kControls) {
+        SCOPED_TRACE(e.name);
+        QWidget* w = control(e.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), client);
+        EXPECT_TRUE(w->inherits(e.kind)) << w->metaObject()->className();
+        EXPECT_EQ(w->geometry(), e.geometry);
+        EXPECT_EQ(textOf(w), QString::fromUtf8(e.text));
+        EXPECT_EQ(w->isVisible(), e.visible);
+        // Captions must not be cut off by their controls.
+        if (!textOf(w).isEmpty() && e.visible && !w->inherits("QGroupBox")) {
+            EXPECT_LT(w->fontMetrics().tightBoundingRect(textOf(w)).right(), e.geometry.width());
+        }
+    }
+}
+
+TEST_F(LayoutTest, PaletteListsTheMaterialsInOneColumnWithBricksSelected) {
+    MaterialPalette* group = palette();
+    const char* captions[] = {"-2 ящик", "0 пробел",    "1 канат", "2 лестница", "5 кирпичи",
+                              "6 бетон", "-3 спасение", "-4 дыра", "-5 лох",     "-6 you"};
+    ASSERT_EQ(group->count(), 10);
+    const int indicator = group->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                          group->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        QRadioButton* item = group->item(k);
+        EXPECT_EQ(item->geometry(), QRect(8, 18 + 27 * k, 79, 27));
+        EXPECT_EQ(item->text(), QString::fromUtf8(captions[k]));
+        EXPECT_EQ(item->isChecked(), k == 4);
+        EXPECT_LE(indicator + item->fontMetrics().horizontalAdvance(item->text()), 79);
+    }
+    EXPECT_EQ(group->itemIndex(), 4);
+}
+
+TEST_F(LayoutTest, SwatchesShowTheirTilesStretchedAndSpaceShowsTheBackground) {
+    const std::int32_t codes[] = {-2, 0, 1, 2, 5, 6, -3, -4, -5, -6};
+    for (int p = 0; p < 10; ++p) {
+        SCOPED_TRACE(p);
+        QWidget* swatch = control(("Image" + std::to_string(p + 2)).c_str());
+        const QImage image = shown(swatch);
+        if (codes[p] == 0) {
+            // Column 0 lies on the palette's frame.
+            const QRgb background = form.palette().color(QPalette::Window).rgb();
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 1; x < 16; ++x) ASSERT_EQ(image.pixel(x, y), background);
+            }
+        } else {
+            EXPECT_EQ(image, expectedSquare(codes[p]));
+        }
+    }
+}
+
+TEST_F(LayoutTest, CodeBoxWrapsAnywhereWithoutScrollBarsAndTabLeavesIt) {
+    auto* memo2 = control<QPlainTextEdit>("Memo2");
+    EXPECT_EQ(memo2->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo2->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(memo2->tabChangesFocus());
+
+    // One long line of a level code, with no blank to break at, wraps into several.
+    memo2->setPlainText(QString("25,121,").repeated(40));
+    QTest::qWait(1);
+    const QTextLayout* layout = memo2->document()->firstBlock().layout();
+    EXPECT_GT(layout->lineCount(), 5);
+    EXPECT_FALSE(memo2->verticalScrollBar()->isVisible());
+
+    auto* memo1 = control<QPlainTextEdit>("Memo1");
+    EXPECT_EQ(memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(LayoutTest, ControlsKeepTheirPlacesAndScrollBarsAppearWhenSmaller) {
+    auto* area = form.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    struct Case {
+        QSize size;
+        bool horizontal;
+        bool vertical;
+    };
+    const Case cases[] = {{{300, 200}, true, true},   {{700, 200}, false, true},
+                          {{300, 500}, true, false},  {{619, 377}, false, false},
+                          {{800, 600}, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        form.resize(c.size);
+        QTest::qWait(1);
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.vertical);
+        for (const Expected& e : kControls) EXPECT_EQ(control(e.name)->geometry(), e.geometry);
+    }
+}
+
+TEST_F(LayoutTest, FocusStartsOnTheSelectedPaletteItem) {
+    EXPECT_EQ(QApplication::focusWidget(), palette()->item(4));
+}
+
+// Names of the widgets the focus visits on `presses` presses of `key`.
+std::vector<QString> focusWalk(Qt::Key key, Qt::KeyboardModifiers modifiers, int presses) {
+    std::vector<QString> names;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        names.push_back(QApplication::focusWidget()->objectName());
+    }
+    return names;
+}
+
+TEST_F(LayoutTest, TabVisitsTheControlsInOrderAndOnlyTheSelectedPaletteItem) {
+    const std::vector<QString> forward = {"Edit1",   "Edit2", "Button1", "Button2",
+                                          "Button3", "Memo2", "Button4", "RadioGroup1Item4"};
+    EXPECT_EQ(focusWalk(Qt::Key_Tab, Qt::NoModifier, 8), forward);
+    const std::vector<QString> backward = {"Button4", "Memo2", "Button3", "Button2",
+                                           "Button1", "Edit2", "Edit1",   "RadioGroup1Item4"};
+    EXPECT_EQ(focusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 8), backward);
+
+    QTest::mouseClick(palette()->item(0), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), palette()->item(0));
+    EXPECT_EQ(focusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 1).back(), "Button4");
+    EXPECT_EQ(focusWalk(Qt::Key_Tab, Qt::NoModifier, 1).back(), "RadioGroup1Item0");
+}
+
+TEST_F(LayoutTest, ArrowKeysStepThroughThePaletteAndWrap) {
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {{4, Qt::Key_Down, 5}, {4, Qt::Key_Right, 5}, {4, Qt::Key_Up, 3},
+                          {4, Qt::Key_Left, 3}, {9, Qt::Key_Down, 0},  {9, Qt::Key_Right, 0},
+                          {0, Qt::Key_Up, 9},   {0, Qt::Key_Left, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from * 100 + c.key);
+        select(c.from);
+        palette()->item(c.from)->setFocus();
+        QTest::keyClick(palette()->item(c.from), c.key);
+        EXPECT_EQ(palette()->itemIndex(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), palette()->item(c.to));
+    }
+}
+
+}  // namespace
+}  // namespace trellin
