@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs the real editor in its own X server and drives it with real pointer and keyboard
+# input: lays a few materials, makes the level code, saves it through the real file dialog
+# by typing a name, and compares the saved file byte for byte.
+# Usage: end_to_end.sh path/to/trellin [screenshot.png]
+set -euo pipefail
+trellin=$1
+screenshot=${2:-}
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The server picks a free display number and writes it to fd 3 once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+cd "$work"
+"$trellin" 2>"$work/trellin.log" &
+app_pid=$!
+wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
+window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y of the client area
+sleep 0.5
+
+# Clicks client point (x, y) with button b after moving there.
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click "$3"; sleep 0.1; }
+# Cell (column, row) of the field, which starts at client (8, 8).
+cell() { click $((8 + ($1 - 1) * 16 + 8)) $((8 + ($2 - 1) * 16 + 8)) "${3:-1}"; }
+# Palette item k, whose button sits at (8, 18 + 27k) in the group at (336, 8).
+material() { click $((336 + 8 + 20)) $((8 + 18 + 27 * $1 + 13)) 1; }
+
+cell 2 1          # bricks, selected at start
+cell 3 1
+material 9        # the player
+cell 1 1
+material 5        # concrete
+cell 3 20
+cell 4 20
+cell 3 1 3        # right button: clear
+click $((352 + 44)) $((344 + 12)) 1   # Make level
+[ -n "$screenshot" ] && import -window "$window" "$screenshot"
+
+click $((520 + 49)) $((352 + 12)) 1   # Save code
+wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
+sleep 0.5
+# Typed without ".txt": the dialog adds it.
+xdotool type --delay 20 "$work/level"
+xdotool key Return
+
+wait_for test -f "$work/level.txt" || fail "no level.txt written"
+sleep 0.2
+expected='-6,5,20,121,20,121,20,121,20,17,26,2,20,16,'
+actual=$(cat "$work/level.txt")
+printf '%s' "$expected" | cmp - "$work/level.txt" || fail "level.txt holds '$actual', expected '$expected'"
+kill -0 "$app_pid" || fail "trellin ended"
+echo "PASS: level.txt holds $expected"
