@@ -15,5 +15,4 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLIN_WERROR=ON \
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
     ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
