@@ -14,8 +14,6 @@ std::string codePageBytes(const QTextDocument& document) {
     return utf8ToCp1251(text.toStdString());
 }
 
-QString codePageText(std::string_view bytes) {
-    return QString::fromStdString(cp1251ToUtf8(bytes));
-}
+QString codePageText(std::string_view bytes) { return QString::fromStdString(cp1251ToUtf8(bytes)); }
 
 }  // namespace trellin

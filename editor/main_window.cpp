@@ -33,7 +33,7 @@ constexpr QSize kClientSize(644, 425);
 constexpr QSize kControlsExtent(619, 377);
 
 // Swatch tops beside the palette items, in palette order.
-constexpr std::array<int, kMaterialCount> kSwatchTops = {24, 56, 80, 112, 144,
+constexpr std::array<int, kMaterialCount> kSwatchTops = {24,  56,  80,  112, 144,
                                                          168, 192, 224, 248, 272};
 
 QPushButton* makeButton(const QString& name, const QString& text, const QRect& geometry,

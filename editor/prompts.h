@@ -10,8 +10,8 @@ namespace trellin {
 struct FileDialogSetup {
     QString name;
     bool save = false;
-    QString fileTypeName;  // shown to the user
-    QString pattern;       // e.g. "*.txt"
+    QString fileTypeName;   // shown to the user
+    QString pattern;        // e.g. "*.txt"
     QString defaultSuffix;  // without the dot
 };
 

@@ -7,8 +7,7 @@
 
 namespace trellin {
 
-std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup,
-                                             const QString& offered) {
+std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup, const QString& offered) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(setup.name);
     // Qt's own dialog looks and behaves the same on every desktop.

@@ -12,7 +12,9 @@ namespace {
 class CommandsTest : public EditorTest {
 protected:
     void click(const char* button) { control<QPushButton>(button)->click(); }
-    void answer(const std::string& path) { prompts.answers.push_back(QString::fromStdString(path)); }
+    void answer(const std::string& path) {
+        prompts.answers.push_back(QString::fromStdString(path));
+    }
     void cancel() { prompts.answers.push_back(std::nullopt); }
     QString memo2() { return control<QPlainTextEdit>("Memo2")->toPlainText(); }
 

@@ -99,7 +99,9 @@ protected:
     // What the window shows under `widget`, as the screen would.
     QImage shown(QWidget* widget) {
         const QPoint origin = widget->mapTo(&form, QPoint(0, 0));
-        return form.grab(QRect(origin, widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
+        return form.grab(QRect(origin, widget->size()))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     FakePrompts prompts;

@@ -151,8 +151,10 @@ TEST_F(LayoutTest, ControlsKeepTheirPlacesAndScrollBarsAppearWhenSmaller) {
         bool horizontal;
         bool vertical;
     };
-    const Case cases[] = {{{300, 200}, true, true},   {{700, 200}, false, true},
-                          {{300, 500}, true, false},  {{619, 377}, false, false},
+    const Case cases[] = {{{300, 200}, true, true},
+                          {{700, 200}, false, true},
+                          {{300, 500}, true, false},
+                          {{619, 377}, false, false},
                           {{800, 600}, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size.width());

@@ -23,8 +23,11 @@ TEST_F(PointerTest, MovementShowsTheCellUnderThePointer) {
         const char* column;
         const char* row;
     };
-    const Case cases[] = {{0, 0, "1", "1"},    {319, 319, "20", "20"}, {16, 15, "2", "1"},
-                          {100, 200, "7", "13"}, {15, 16, "1", "2"}};
+    const Case cases[] = {{0, 0, "1", "1"},
+                          {319, 319, "20", "20"},
+                          {16, 15, "2", "1"},
+                          {100, 200, "7", "13"},
+                          {15, 16, "1", "2"}};
     for (const Case& c : cases) {
         moveTo(c.px, c.py);
         EXPECT_EQ(edit1(), c.column) << c.px;
@@ -150,9 +153,8 @@ TEST_F(PointerTest, PressOffTheFieldWritesOnlyGridCellsAndDrawsNothing) {
         bool written;
     };
     // Pixel positions the left button can drag the pointer to.
-    const Case cases[] = {{325, 5, true},    {5, 340, true},   {345, 345, true},
-                          {355, 5, false},   {5, 360, false},  {-20, 5, false},
-                          {5, -20, false},   {-100, -100, false}};
+    const Case cases[] = {{325, 5, true},  {5, 340, true},  {345, 345, true}, {355, 5, false},
+                          {5, 360, false}, {-20, 5, false}, {5, -20, false},  {-100, -100, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
         TForm1 window(prompts);
