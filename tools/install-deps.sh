@@ -3,11 +3,12 @@
 # Usage: install-deps.sh editor|test
 set -euo pipefail
 
-common=(build-essential cmake pkg-config qt6-base-dev libgl-dev)
+# The editor's window font is DejaVu Sans Condensed (fonts-dejavu-extra).
+common=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra)
 case "${1:-}" in
     editor) wanted=("${common[@]}") ;;
     test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
-                  clang libclang-rt-14-dev) ;;
+                  libxcb1-dev clang libclang-rt-14-dev) ;;
     *) echo "usage: $0 editor|test" >&2; exit 2 ;;
 esac
 
