@@ -13,7 +13,6 @@
 namespace trellin {
 namespace {
 
-constexpr std::size_t kMaxMapStream = std::size_t{64} << 20;
 constexpr std::size_t kMaxCode = std::size_t{1} << 20;
 
 bool isStandardInput(const std::string& path) { return path == "-"; }
@@ -97,8 +96,8 @@ std::string readBounded(int fd, const std::string& path, std::size_t limit,
 std::string readMapInput(const std::string& path) {
     if (!isStandardInput(path)) return loadMapText(path);
     LineEndCounter counter;
-    return readBounded(STDIN_FILENO, path, kMaxMapStream,
-                       "The map on standard input is longer than 64 MiB",
+    // The same bound and message as for a map file.
+    return readBounded(STDIN_FILENO, path, kMaxMapTextBytes, LevelError::cannotOpen(path).what(),
                        [&](const char* bytes, std::size_t size) {
                            const std::size_t kept = counter.feed(bytes, size);
                            return Taken{kept, !counter.done()};

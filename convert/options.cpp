@@ -62,6 +62,7 @@ Options parseOptions(std::span<const std::string_view> args) {
         } else if (arg == "-o") {
             if (options.output) throw UsageError("-o given twice");
             options.output = std::string(value());
+            if (options.output->empty()) throw UsageError("-o needs a file or folder name");
         } else if (arg == "--scale" || arg.starts_with("--scale=")) {
             if (options.command != Command::Render) {
                 throw UsageError("--scale is for render only");

@@ -51,6 +51,7 @@ TEST(ParseOptions, UsageErrors) {
         {{"level"}, "no input given"},
         {{"level", "-o", "x.txt"}, "no input given"},
         {{"level", "a.trq", "-o"}, "-o needs a value"},
+        {{"level", "-o", "", "a.trq"}, "-o needs a file or folder name"},
         {{"level", "-o", "x", "-o", "y", "a.trq"}, "-o given twice"},
         {{"level", "--scale", "2", "a.trq"}, "--scale is for render only"},
         {{"render", "--scale", "0", "a.trq"}, "--scale needs a whole number from 1 to 8, not '0'"},
