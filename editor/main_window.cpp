@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTextEdit>
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
@@ -138,7 +139,10 @@ void TForm1::createControls() {
     connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
 
-    memo1_ = place(new QPlainTextEdit(client), "Memo1", {176, 328, 81, 81});
+    // The hidden buffer is a QTextEdit: hidden, it lays nothing out, where a QPlainTextEdit
+    // would spend seconds laying out a megabyte-long line read from a bad file.
+    memo1_ = place(new QTextEdit(client), "Memo1", {176, 328, 81, 81});
+    memo1_->setAcceptRichText(false);
     memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo1_->hide();
 

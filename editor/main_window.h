@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QTextEdit;
 
 namespace trellin {
 
@@ -86,7 +87,7 @@ private:
     QLineEdit* edit2_ = nullptr;
     QPushButton* button2_ = nullptr;
     QPushButton* button3_ = nullptr;
-    QPlainTextEdit* memo1_ = nullptr;
+    QTextEdit* memo1_ = nullptr;
     QPushButton* button4_ = nullptr;
     QPlainTextEdit* memo2_ = nullptr;
     QPushButton* button1_ = nullptr;

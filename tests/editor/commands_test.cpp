@@ -1,5 +1,6 @@
 #include <QPushButton>
 
+#include "editor/error_text.h"
 #include "editor/swatch.h"
 #include "editor_fixture.h"
 #include "level/level_code.h"
@@ -182,6 +183,17 @@ TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
     EXPECT_EQ(squareOf(picture, 10, 2), expectedSquare(6));
     EXPECT_EQ(form.grid().at(11, 2), 0);
     EXPECT_TRUE(memo1().startsWith(QString::fromUtf8("-5\n")));
+}
+
+TEST_F(CommandsTest, OpenOfAHugeBadLineShowsAShortenedErrorAndChangesNothing) {
+    const std::string path = dir.file("huge.trq");
+    writeBytes(path, std::string(10'000'000, '7') + "z\r\n");
+    answer(path);
+    click("Button3");
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_LE(prompts.errors[0].text.size(), kMaxShownErrorChars);
+    EXPECT_TRUE(prompts.errors[0].text.endsWith("7z' is not a valid integer value."));
+    EXPECT_EQ(form.grid(), MapGrid());
 }
 
 TEST_F(CommandsTest, OpenOfAMissingFileShowsTheErrorAndChangesNothing) {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 #include <deque>
 #include <vector>
 
@@ -72,7 +73,7 @@ protected:
     MapView* field() { return control<MapView>("Image1"); }
     QString edit1() { return control<QLineEdit>("Edit1")->text(); }
     QString edit2() { return control<QLineEdit>("Edit2")->text(); }
-    QString memo1() { return control<QPlainTextEdit>("Memo1")->toPlainText(); }
+    QString memo1() { return control<QTextEdit>("Memo1")->toPlainText(); }
     MaterialPalette* palette() { return control<MaterialPalette>("RadioGroup1"); }
 
     // Field pixel (px, py) as a point of the native window.

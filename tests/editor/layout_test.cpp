@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 
 #include "editor/swatch.h"
@@ -41,7 +42,7 @@ const Expected kControls[] = {
     {"Edit2", "QLineEdit", {352, 312, 57, 21}, "", true},
     {"Button2", "QPushButton", {8, 336, 75, 25}, "Save", true},
     {"Button3", "QPushButton", {88, 336, 75, 25}, "Open", true},
-    {"Memo1", "QPlainTextEdit", {176, 328, 81, 81}, "", false},
+    {"Memo1", "QTextEdit", {176, 328, 81, 81}, "", false},
     {"Button4", "QPushButton", {352, 344, 89, 25}, "Make level", true},
     {"Memo2", "QPlainTextEdit", {448, 16, 169, 337}, "", true},
     {"Button1", "QPushButton", {520, 352, 99, 25}, "Save code", true},
@@ -53,6 +54,7 @@ QString textOf(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    if (auto* m = qobject_cast<QTextEdit*>(w)) return m->toPlainText();
     if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
     return {};
 }
@@ -138,9 +140,10 @@ TEST_F(LayoutTest, CodeBoxWrapsAnywhereWithoutScrollBarsAndTabLeavesIt) {
     EXPECT_GT(layout->lineCount(), 5);
     EXPECT_FALSE(memo2->verticalScrollBar()->isVisible());
 
-    auto* memo1 = control<QPlainTextEdit>("Memo1");
+    auto* memo1 = control<QTextEdit>("Memo1");
     EXPECT_EQ(memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo1->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_FALSE(memo1->acceptRichText());
 }
 
 TEST_F(LayoutTest, ControlsKeepTheirPlacesAndScrollBarsAppearWhenSmaller) {
