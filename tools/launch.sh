@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh editor
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Tests and benchmarks need packages that only the test set installs.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTRELLIN_BUILD_TESTS=OFF -DTRELLIN_BUILD_BENCH=OFF
 cmake --build build -j"$(nproc)" --target trellin
 exec ./build/editor/trellin
