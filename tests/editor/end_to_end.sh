@@ -62,7 +62,10 @@ click $((352 + 44)) $((344 + 12)) 1   # Make level
 
 click $((520 + 49)) $((352 + 12)) 1   # Save code
 wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
-sleep 0.5
+dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
+# Typing starts once the dialog holds the keyboard focus.
+wait_for test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" || fail "dialog has no focus"
+sleep 0.2
 # Typed without ".txt": the dialog adds it.
 xdotool type --delay 20 "$work/level"
 xdotool key Return
