@@ -301,5 +301,15 @@ TEST_F(CommandsTest, GenerateReplacesTheBufferWithTheSegmentList) {
     EXPECT_EQ(memo1(), "3,7,4,0,5,");
 }
 
+TEST_F(CommandsTest, ClosingRightAfterLayingMaterialsAsksNothing) {
+    clickCell(5, 5);
+    clickCell(6, 5);
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
 }  // namespace
 }  // namespace trellin

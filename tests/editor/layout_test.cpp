@@ -197,6 +197,20 @@ TEST_F(LayoutTest, TabVisitsTheControlsInOrderAndOnlyTheSelectedPaletteItem) {
     EXPECT_EQ(focusWalk(Qt::Key_Tab, Qt::NoModifier, 1).back(), "RadioGroup1Item0");
 }
 
+TEST_F(LayoutTest, EnterAndEscapeElsewhereClickNoButton) {
+    for (const char* name : {"Edit1", "Edit2", "RadioGroup1Item4"}) {
+        QWidget* w = control(name);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Enter);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+    // Make level would fill the code box; the other buttons would ask for a file.
+    EXPECT_EQ(control<QPlainTextEdit>("Memo2")->toPlainText(), "");
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(LayoutTest, ArrowKeysStepThroughThePaletteAndWrap) {
     struct Case {
         int from;
