@@ -80,15 +80,18 @@ std::string loadMapText(const std::string& path) {
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         throw LevelError::cannotOpen(path);
     }
+    return readMapStream(fd.get(), path);
+}
 
+std::string readMapStream(int fd, const std::string& name) {
     std::string text;
     int lineEnds = 0;
     bool pendingCr = false;  // the last byte read was a CR whose LF may follow
     char buf[1 << 16];
     while (lineEnds < kMapFileLines) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw LevelError::cannotOpen(path);
+        if (n < 0) throw LevelError::cannotOpen(name);
         if (n == 0) break;
         std::size_t i = 0;
         for (; i < static_cast<std::size_t>(n) && lineEnds < kMapFileLines; ++i) {
@@ -97,7 +100,7 @@ std::string loadMapText(const std::string& path) {
             pendingCr = c == '\r';
         }
         text.append(buf, i);
-        if (text.size() > kMaxMapTextBytes) throw LevelError::cannotOpen(path);
+        if (text.size() > kMaxMapTextBytes) throw LevelError::cannotOpen(name);
     }
     return text;
 }

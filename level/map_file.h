@@ -34,6 +34,10 @@ void writeMapFile(const std::string& path, const MapGrid& grid);
 // first 441 lines exceed kMaxMapTextBytes.
 std::string loadMapText(const std::string& path);
 
+// The same read from an open descriptor (a pipe or standard input too), which it leaves
+// open; `name` stands for it in the error message.
+std::string readMapStream(int fd, const std::string& name);
+
 // Called with each cell right after the reader has visited it.
 using CellVisitor = std::function<void(int x, int y)>;
 
