@@ -88,6 +88,11 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         origin_ = windowPoint(0, 0);
+        // QTest keeps the buttons it believes held across tests, and a double click sent to
+        // a widget leaves one held: the run starts with none, released off the window.
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mouseRelease(form.windowHandle(), b, {}, QPoint(-1000, -1000));
+        }
     }
 
     QPoint origin_;
