@@ -135,6 +135,8 @@ TEST_F(PointerTest, PressingTwiceWithoutMovingActsTwice) {
     clickCell(3, 3);
     select(5);
     QTest::mouseDClick(field(), Qt::LeftButton, {}, QPoint(40, 40));
+    // A double click leaves the button down as far as QTest knows; later tests need it up.
+    QTest::mouseRelease(field(), Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(form.grid().at(3, 3), 6);
     EXPECT_EQ(squareOf(shown(field()), 3, 3), expectedSquare(6));
 }
