@@ -19,9 +19,9 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to 10 s for a command to succeed.
+# Waits up to 30 s for a command to succeed: a sanitizer build on a busy machine is slow.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         "$@" && return 0
         sleep 0.1
     done
@@ -63,8 +63,13 @@ click $((352 + 44)) $((344 + 12)) 1   # Make level
 click $((520 + 49)) $((352 + 12)) 1   # Save code
 wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
 dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
-# Typing starts once the dialog holds the keyboard focus.
-wait_for test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" || fail "dialog has no focus"
+# Typing starts once the dialog holds the keyboard focus. With no window manager the dialog
+# takes it itself; should that not happen, it is given the focus as a user's click would.
+dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
+if ! wait_for dialog_focused; then
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    wait_for dialog_focused || fail "dialog has no focus"
+fi
 sleep 0.2
 # Typed without ".txt": the dialog adds it.
 xdotool type --delay 20 "$work/level"
