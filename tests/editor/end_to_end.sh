@@ -17,7 +17,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 20 "$work/trellin.log" "$work/xvfb.log" >&2 2>/dev/null || true
+    exit 1
+}
 
 # Waits up to 30 s for a command to succeed: a sanitizer build on a busy machine is slow.
 wait_for() {
