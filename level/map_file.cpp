@@ -1,7 +1,5 @@
 #include "level/map_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 
 #include "level/decimal.h"
 #include "level/level_error.h"
+#include "level/regular_file.h"
 #include "level/safe_save.h"
 
 namespace trellin {
@@ -43,21 +42,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Closes the descriptor on every way out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string mapFileText(const MapGrid& grid) {
@@ -74,13 +58,8 @@ void writeMapFile(const std::string& path, const MapGrid& grid) {
 }
 
 std::string loadMapText(const std::string& path) {
-    // O_NONBLOCK keeps opening a FIFO from waiting for a writer.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        throw LevelError::cannotOpen(path);
-    }
-    return readMapStream(fd.get(), path);
+    const RegularFile file(path);
+    return readMapStream(file.fd(), path);
 }
 
 std::string readMapStream(int fd, const std::string& name) {
