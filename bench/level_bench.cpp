@@ -6,28 +6,15 @@
 #include "level/map_file.h"
 #include "level/material.h"
 #include "level/segment_list.h"
+#include "tests/support/random_map.h"
 
 namespace trellin {
 namespace {
 
 // A full map of mixed materials: short runs of random palette codes over the field.
 MapGrid mixedMap() {
-    MapGrid g;
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> position(0, kMaterialCount - 1);
-    std::uniform_int_distribution<int> runLength(1, 4);
-    int left = 0;
-    std::int32_t code = 0;
-    for (int y = 1; y <= MapGrid::kField; ++y) {
-        for (int x = 1; x <= MapGrid::kField; ++x) {
-            if (left-- == 0) {
-                code = materialAt(position(rng)).code;
-                left = runLength(rng);
-            }
-            g.set(x, y, code);
-        }
-    }
-    return g;
+    return randomMaterialMap(rng, 4);
 }
 
 void BM_LevelCode(benchmark::State& state) {

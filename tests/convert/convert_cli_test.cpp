@@ -9,6 +9,7 @@
 #include "level/material.h"
 #include "level/segment_list.h"
 #include "tests/convert/run_convert.h"
+#include "tests/support/random_map.h"
 
 namespace trellin {
 namespace {
@@ -22,24 +23,6 @@ MapGrid smallLevel() {
     for (int x = 3; x <= 7; ++x) g.set(x, 4, 5);
     for (int x = 12; x <= 20; ++x) g.set(x, 2, 1);
     for (int y = 2; y <= 9; ++y) g.set(10, y, 2);
-    return g;
-}
-
-MapGrid randomMaterialMap(std::mt19937& rng) {
-    std::uniform_int_distribution<int> position(0, kMaterialCount - 1);
-    std::uniform_int_distribution<int> runLength(1, 12);
-    MapGrid g;
-    int left = 0;
-    std::int32_t code = 0;
-    for (int y = 1; y <= MapGrid::kField; ++y) {
-        for (int x = 1; x <= MapGrid::kField; ++x) {
-            if (left-- == 0) {
-                code = materialAt(position(rng)).code;
-                left = runLength(rng);
-            }
-            g.set(x, y, code);
-        }
-    }
     return g;
 }
 
@@ -222,7 +205,7 @@ TEST(ConvertCli, RoundTripThroughTheBinaryGivesBackEveryField) {
     std::vector<std::string> args = {"level", "-o", dir.file("codes") + "/"};
     fs::create_directory(dir.path() / "codes");
     for (int i = 0; i < 200; ++i) {
-        maps.push_back(randomMaterialMap(rng));
+        maps.push_back(randomMaterialMap(rng, 12));
         const std::string path =
             (dir.path() / "maps" / ("m" + std::to_string(i) + ".trq")).string();
         writeBytes(path, mapFileText(maps.back()));

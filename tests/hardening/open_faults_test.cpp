@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 #include "level/level_error.h"
 #include "level/map_file.h"
 #include "temp_dir.h"

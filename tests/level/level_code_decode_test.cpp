@@ -6,6 +6,7 @@
 #include "level/level_code.h"
 #include "level/level_error.h"
 #include "level/material.h"
+#include "tests/support/random_map.h"
 
 namespace trellin {
 namespace {
@@ -17,25 +18,6 @@ MapGrid fieldOf(const MapGrid& grid) {
         for (int x = 1; x <= MapGrid::kField; ++x) field.set(x, y, grid.at(x, y));
     }
     return field;
-}
-
-// Runs of random palette codes; `maxRun` 1 gives mostly single cells, large values long runs.
-MapGrid randomMaterialMap(std::mt19937& rng, int maxRun) {
-    std::uniform_int_distribution<int> position(0, kMaterialCount - 1);
-    std::uniform_int_distribution<int> runLength(1, maxRun);
-    MapGrid grid;
-    int left = 0;
-    std::int32_t code = 0;
-    for (int y = 1; y <= MapGrid::kStored; ++y) {
-        for (int x = 1; x <= MapGrid::kStored; ++x) {
-            if (left-- == 0) {
-                code = materialAt(position(rng)).code;
-                left = runLength(rng);
-            }
-            grid.set(x, y, code);
-        }
-    }
-    return grid;
 }
 
 std::string decodeError(std::string_view text) {
@@ -119,7 +101,7 @@ TEST(DecodeLevelCode, InvertsLevelCodeOnRandomMaterialMaps) {
     std::mt19937 rng(2024);
     for (int maxRun : {1, 3, 30, 400}) {
         for (int i = 0; i < 500; ++i) {
-            const MapGrid grid = randomMaterialMap(rng, maxRun);
+            const MapGrid grid = randomMaterialMap(rng, maxRun, MapGrid::kStored);
             const std::string code = levelCode(grid);
             ASSERT_EQ(decodeLevelCode(code), fieldOf(grid)) << code;
         }

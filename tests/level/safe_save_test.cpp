@@ -11,6 +11,7 @@
 
 #include "level/level_error.h"
 #include "temp_dir.h"
+#include "tests/support/child_process.h"
 
 namespace trellin {
 namespace {
@@ -33,38 +34,22 @@ mode_t modeOf(const std::string& path) {
 // Runs `save` in a child process, with the file size limited to `sizeLimit` bytes when it
 // is not 0, and as an unprivileged user when `unprivileged`; returns the error it threw.
 std::string saveInChild(const std::function<void()>& save, rlim_t sizeLimit, bool unprivileged) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return "pipe failed";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string result = "(no error)";
+    return runInChild([&]() -> std::string {
         if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            result = "could not drop privileges";
-        } else {
-            if (sizeLimit != 0) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit lim{sizeLimit, sizeLimit};
-                ::setrlimit(RLIMIT_FSIZE, &lim);
-            }
-            try {
-                save();
-            } catch (const LevelError& e) {
-                result = e.what();
-            }
+            return "could not drop privileges";
         }
-        const ssize_t n = ::write(pipeFds[1], result.data(), result.size());
-        ::_exit(n == static_cast<ssize_t>(result.size()) ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return out;
+        if (sizeLimit != 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{sizeLimit, sizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        try {
+            save();
+        } catch (const LevelError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    });
 }
 
 TEST(SaveFileSafely, CreatesAndReplaces) {
