@@ -54,15 +54,15 @@ void BM_OpenFullMapAndRedraw(benchmark::State& state) {
     file.close();
 
     FixedPathPrompts prompts(path);
-    TForm1 form(prompts);
+    MainWindow form(prompts);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         state.SkipWithError("window not shown");
         return;
     }
-    auto* field = form.findChild<MapView*>("Image1");
+    auto* field = form.mapView();
     for (auto _ : state) {
-        form.Button3Click();
+        form.openMap();
         field->repaint();
     }
     if (prompts.errors != 0 || form.grid() != fullMap()) state.SkipWithError("open failed");

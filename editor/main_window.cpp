@@ -33,18 +33,41 @@ constexpr QSize kClientSize(644, 425);
 // The controls reach x 619 and y 377; a smaller client area scrolls.
 constexpr QSize kControlsExtent(619, 377);
 
-// Swatch tops beside the palette items, in palette order.
+// Where each control sits in the client area, under the name the layout gives it. The
+// names are kept as objectNames because the layout is written in them and UI automation
+// (and the layout tests) find controls by them; the code itself uses its own names.
+struct Placement {
+    const char* name;
+    QRect geometry;
+};
+namespace layout {
+constexpr Placement kWindow{"Form1", {}};
+constexpr Placement kFieldFrame{"Bevel1", {8, 8, 320, 320}};
+constexpr Placement kMapView{"Image1", {8, 8, 320, 320}};
+constexpr Placement kPalette{"RadioGroup1", {336, 8, 89, 297}};
+constexpr Placement kColumnLabel{"Label1", {272, 352, 13, 13}};
+constexpr Placement kColumnBox{"Edit1", {288, 344, 49, 21}};
+constexpr Placement kRowLabel{"Label2", {336, 320, 13, 13}};
+constexpr Placement kRowBox{"Edit2", {352, 312, 57, 21}};
+constexpr Placement kSaveMapButton{"Button2", {8, 336, 75, 25}};
+constexpr Placement kOpenMapButton{"Button3", {88, 336, 75, 25}};
+constexpr Placement kMapTextBuffer{"Memo1", {176, 328, 81, 81}};
+constexpr Placement kMakeLevelButton{"Button4", {352, 344, 89, 25}};
+constexpr Placement kLevelCodeBox{"Memo2", {448, 16, 169, 337}};
+constexpr Placement kSaveCodeButton{"Button1", {520, 352, 99, 25}};
+constexpr Placement kSegmentsButton{"BitBtn1", {544, 352, 75, 25}};
+// Palette item k at (8, 18 + 27k), 79 x 27, inside the palette.
+constexpr QRect paletteItem(int position) { return {8, 18 + 27 * position, 79, 27}; }
+// Swatches "Image2" to "Image11" beside the palette items, in palette order.
+constexpr int kSwatchLeft = 424;
 constexpr std::array<int, kMaterialCount> kSwatchTops = {24,  56,  80,  112, 144,
                                                          168, 192, 224, 248, 272};
-
-QPushButton* makeButton(const QString& name, const QString& text, const QRect& geometry,
-                        QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
+inline QString swatchName(int position) { return "Image" + QString::number(position + 2); }
+// The file dialogs' names.
+constexpr const char* kSaveCodeDialog = "SaveDialog1";
+constexpr const char* kSaveMapDialog = "SaveDialog2";
+constexpr const char* kOpenMapDialog = "OpenDialog1";
+}  // namespace layout
 
 // The layout was made for an 8-point font of narrow, 13-pixel lines. DejaVu Sans Condensed
 // at 10 pixels, fully hinted, keeps every caption inside its control ("X=" needs all 13
@@ -58,10 +81,16 @@ QFont windowFont() {
 }
 
 template <typename Widget>
-Widget* place(Widget* widget, const QString& name, const QRect& geometry) {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
+Widget* place(Widget* widget, const Placement& placement) {
+    widget->setObjectName(placement.name);
+    widget->setGeometry(placement.geometry);
     return widget;
+}
+
+QPushButton* makeButton(const QString& text, const Placement& placement, QWidget* parent) {
+    auto* button = place(new QPushButton(text, parent), placement);
+    button->setAutoDefault(false);
+    return button;
 }
 
 QString fromUtf8(std::string_view text) {
@@ -78,26 +107,26 @@ int positionOfCode(std::int32_t code) {
 
 }  // namespace
 
-TForm1::TForm1(Prompts& prompts, QWidget* parent)
+MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     : QMainWindow(parent),
       prompts_(prompts),
       title_(programTitle(QCoreApplication::applicationFilePath())),
-      saveDialog1_({"SaveDialog1", true, "text file", "*.txt", "txt"}),
-      saveDialog2_({"SaveDialog2", true, "Trellin file", "*.trq", "trq"}),
-      openDialog1_({"OpenDialog1", false, "Trellin file", "*.trq", "trq"}) {
-    setObjectName("Form1");
+      saveCodeDialog_({layout::kSaveCodeDialog, true, "text file", "*.txt", "txt"}),
+      saveMapDialog_({layout::kSaveMapDialog, true, "Trellin file", "*.trq", "trq"}),
+      openMapDialog_({layout::kOpenMapDialog, false, "Trellin file", "*.trq", "trq"}) {
+    setObjectName(layout::kWindow.name);
     setWindowTitle("Trellin");
     setFont(windowFont());
     createControls();
     setTabOrder();
     move(kWindowPosition);
     resize(kClientSize);
-    radioGroup1_->item(radioGroup1_->itemIndex())->setFocus(Qt::OtherFocusReason);
+    palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::createControls() {
+void MainWindow::createControls() {
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setObjectName("ClientArea");
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -108,75 +137,81 @@ void TForm1::createControls() {
     client->setFixedSize(kControlsExtent);
     scrollArea_->setWidget(client);
 
-    // Created back to front: the bevel lies under the field.
-    bevel1_ = place(new Bevel(client), "Bevel1", {8, 8, 320, 320});
-    image1_ = place(new MapView(client), "Image1", {8, 8, 320, 320});
-    connect(image1_, &MapView::pointerMoved, this, &TForm1::Image1MouseMove);
-    connect(image1_, &MapView::pressed, this, &TForm1::Image1MouseDown);
+    // Created back to front: the frame lies under the field.
+    fieldFrame_ = place(new Bevel(client), layout::kFieldFrame);
+    mapView_ = place(new MapView(client), layout::kMapView);
+    connect(mapView_, &MapView::pointerMoved, this, &MainWindow::trackPointer);
+    connect(mapView_, &MapView::pressed, this, &MainWindow::pressCell);
 
-    radioGroup1_ = new MaterialPalette(QString::fromUtf8("Материалы"), client);
-    place(radioGroup1_, "RadioGroup1", {336, 8, 89, 297});
+    palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
     for (const Material& m : materials()) {
-        radioGroup1_->addItem(fromUtf8(m.caption), QRect(8, 18 + 27 * m.position, 79, 27));
+        palette_->addItem(fromUtf8(m.caption), layout::paletteItem(m.position));
     }
-    radioGroup1_->setItemIndex(kDefaultPosition);
+    palette_->setItemIndex(kDefaultPosition);
 
     for (const Material& m : materials()) {
-        auto* swatch = place(new Swatch(client), "Image" + QString::number(m.position + 2),
-                             {424, kSwatchTops[m.position], 16, 16});
+        auto* swatch =
+            place(new Swatch(client),
+                  {nullptr, {layout::kSwatchLeft, layout::kSwatchTops[m.position], 16, 16}});
+        swatch->setObjectName(layout::swatchName(m.position));
         // The space material has no picture until it is first drawn.
         if (m.code != 0) swatch->setPicture(tileImage(*tileOfCode(m.code)));
         swatches_[m.position] = swatch;
     }
 
-    label1_ = place(new QLabel("X=", client), "Label1", {272, 352, 13, 13});
-    edit1_ = place(new QLineEdit(client), "Edit1", {288, 344, 49, 21});
-    label2_ = place(new QLabel("Y=", client), "Label2", {336, 320, 13, 13});
-    edit2_ = place(new QLineEdit(client), "Edit2", {352, 312, 57, 21});
+    columnLabel_ = place(new QLabel("X=", client), layout::kColumnLabel);
+    columnBox_ = place(new QLineEdit(client), layout::kColumnBox);
+    rowLabel_ = place(new QLabel("Y=", client), layout::kRowLabel);
+    rowBox_ = place(new QLineEdit(client), layout::kRowBox);
 
-    button2_ = makeButton("Button2", "Save", {8, 336, 75, 25}, client);
-    button3_ = makeButton("Button3", "Open", {88, 336, 75, 25}, client);
-    connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
+    saveMapButton_ = makeButton("Save", layout::kSaveMapButton, client);
+    openMapButton_ = makeButton("Open", layout::kOpenMapButton, client);
+    connect(saveMapButton_, &QPushButton::clicked, this, &MainWindow::saveMap);
+    connect(openMapButton_, &QPushButton::clicked, this, &MainWindow::openMap);
 
-    // The hidden buffer is a QTextEdit: hidden, it lays nothing out, where a QPlainTextEdit
-    // would spend seconds laying out a megabyte-long line read from a bad file.
-    memo1_ = place(new QTextEdit(client), "Memo1", {176, 328, 81, 81});
-    memo1_->setAcceptRichText(false);
-    memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo1_->hide();
+    // The map text buffer is never shown. Save and Open leave the map file's text in it and
+    // the segment list is produced into it, where automation that drives the window by its
+    // control names reads them. It is a QTextEdit because, hidden, it lays nothing out, where a
+    // QPlainTextEdit would spend seconds laying out a megabyte-long line read from a bad file.
+    mapTextBuffer_ = place(new QTextEdit(client), layout::kMapTextBuffer);
+    mapTextBuffer_->setAcceptRichText(false);
+    mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mapTextBuffer_->hide();
 
-    button4_ = makeButton("Button4", "Make level", {352, 344, 89, 25}, client);
-    connect(button4_, &QPushButton::clicked, this, &TForm1::Button4Click);
+    makeLevelButton_ = makeButton("Make level", layout::kMakeLevelButton, client);
+    connect(makeLevelButton_, &QPushButton::clicked, this, &MainWindow::makeLevelCode);
 
-    memo2_ = place(new QPlainTextEdit(client), "Memo2", {448, 16, 169, 337});
-    memo2_->setWordWrapMode(QTextOption::WrapAnywhere);
-    memo2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memo2_->setTabChangesFocus(true);
+    levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    levelCodeBox_->setWordWrapMode(QTextOption::WrapAnywhere);
+    levelCodeBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    levelCodeBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    levelCodeBox_->setTabChangesFocus(true);
 
-    button1_ = makeButton("Button1", "Save code", {520, 352, 99, 25}, client);
-    connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
-    bitBtn1_ = makeButton("BitBtn1", QString::fromUtf8("Сгенерить"), {544, 352, 75, 25}, client);
-    bitBtn1_->hide();
-    connect(bitBtn1_, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    saveCodeButton_ = makeButton("Save code", layout::kSaveCodeButton, client);
+    connect(saveCodeButton_, &QPushButton::clicked, this, &MainWindow::saveLevelCode);
+    // The segment list is for scripts that read the window, not an everyday command: its
+    // button keeps its place in the layout, hidden, and is clicked by name.
+    segmentsButton_ = makeButton(QString::fromUtf8("Сгенерить"), layout::kSegmentsButton, client);
+    segmentsButton_->hide();
+    connect(segmentsButton_, &QPushButton::clicked, this, &MainWindow::listSegments);
 
-    for (QWidget* passive : std::initializer_list<QWidget*>{bevel1_, image1_, radioGroup1_}) {
+    for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, mapView_, palette_}) {
         passive->setFocusPolicy(Qt::NoFocus);
     }
 }
 
-void TForm1::setTabOrder() {
+void MainWindow::setTabOrder() {
     // The palette's buttons stay together in the chain; only the selected one takes Tab.
     QList<QWidget*> chain;
-    for (int i = 0; i < radioGroup1_->count(); ++i) chain.append(radioGroup1_->item(i));
-    chain.append({edit1_, edit2_, button1_, button2_, button3_, memo2_, button4_});
+    for (int i = 0; i < palette_->count(); ++i) chain.append(palette_->item(i));
+    chain.append({columnBox_, rowBox_, saveCodeButton_, saveMapButton_, openMapButton_,
+                  levelCodeBox_, makeLevelButton_});
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
     QWidget::setTabOrder(chain.back(), chain.front());
 }
 
 template <typename Body>
-void TForm1::guarded(Body&& body) {
+void MainWindow::guarded(Body&& body) {
     try {
         body();
     } catch (const std::exception& error) {
@@ -184,23 +219,23 @@ void TForm1::guarded(Body&& body) {
     }
 }
 
-void TForm1::showError(const std::exception& error) {
+void MainWindow::showError(const std::exception& error) {
     prompts_.showError(title_, errorBoxText(QString::fromUtf8(error.what())));
 }
 
-void TForm1::Image1MouseMove(int x, int y) {
+void MainWindow::trackPointer(int x, int y) {
     guarded([&] {
         currentCell_ = cellOfPoint(x, y);
-        edit1_->setText(QString::number(currentCell_.x));
-        edit2_->setText(QString::number(currentCell_.y));
+        columnBox_->setText(QString::number(currentCell_.x));
+        rowBox_->setText(QString::number(currentCell_.y));
     });
 }
 
-void TForm1::Image1MouseDown(Qt::MouseButton button) {
+void MainWindow::pressCell(Qt::MouseButton button) {
     guarded([&] {
         int position;
         if (button == Qt::LeftButton) {
-            position = radioGroup1_->itemIndex();
+            position = palette_->itemIndex();
         } else if (button == Qt::RightButton) {
             position = positionOfCode(0);
         } else {
@@ -213,32 +248,32 @@ void TForm1::Image1MouseDown(Qt::MouseButton button) {
     });
 }
 
-void TForm1::drawMaterial(Cell cell, int position) {
-    image1_->drawCell(cell, swatches_[position]->pictureForDrawing());
+void MainWindow::drawMaterial(Cell cell, int position) {
+    mapView_->drawCell(cell, swatches_[position]->pictureForDrawing());
 }
 
-std::optional<std::string> TForm1::choosePath(FileDialog& dialog) {
+std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
     const std::optional<QString> path = dialog.execute(prompts_);
     if (!path) return std::nullopt;
     return QFile::encodeName(*path).toStdString();
 }
 
-void TForm1::Button2Click() {
+void MainWindow::saveMap() {
     guarded([&] {
         const std::string text = mapFileText(grid_);
-        memo1_->clear();
-        memo1_->setPlainText(codePageText(text));
-        if (const auto path = choosePath(saveDialog2_)) saveFileSafely(*path, text);
+        mapTextBuffer_->clear();
+        mapTextBuffer_->setPlainText(codePageText(text));
+        if (const auto path = choosePath(saveMapDialog_)) saveFileSafely(*path, text);
     });
 }
 
-void TForm1::Button3Click() {
+void MainWindow::openMap() {
     guarded([&] {
-        const auto path = choosePath(openDialog1_);
+        const auto path = choosePath(openMapDialog_);
         if (!path) return;
-        memo1_->clear();
+        mapTextBuffer_->clear();
         const std::string text = loadMapText(*path);
-        memo1_->setPlainText(codePageText(text));
+        mapTextBuffer_->setPlainText(codePageText(text));
         readMapText(text, grid_, [this](int x, int y) {
             const int position = positionOfCode(grid_.at(x, y));
             if (position >= 0) drawMaterial({x, y}, position);
@@ -246,23 +281,23 @@ void TForm1::Button3Click() {
     });
 }
 
-void TForm1::Button4Click() {
+void MainWindow::makeLevelCode() {
     guarded([&] {
-        memo2_->clear();
-        memo2_->setPlainText(QString::fromStdString(levelCode(grid_)));
+        levelCodeBox_->clear();
+        levelCodeBox_->setPlainText(QString::fromStdString(levelCode(grid_)));
     });
 }
 
-void TForm1::Button1Click() {
+void MainWindow::saveLevelCode() {
     guarded([&] {
-        if (const auto path = choosePath(saveDialog1_)) {
-            saveFileSafely(*path, codePageBytes(*memo2_->document()));
+        if (const auto path = choosePath(saveCodeDialog_)) {
+            saveFileSafely(*path, codePageBytes(*levelCodeBox_->document()));
         }
     });
 }
 
-void TForm1::BitBtn1Click() {
-    guarded([&] { memo1_->setPlainText(QString::fromStdString(segmentList(grid_))); });
+void MainWindow::listSegments() {
+    guarded([&] { mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(grid_))); });
 }
 
 }  // namespace trellin

@@ -26,37 +26,50 @@ class MaterialPalette;
 class Prompts;
 class Swatch;
 
-// The editor's one window, Form1: the field, the material palette with its swatches, the
-// current-cell boxes, the code box and the command buttons. It holds the map being edited
-// and runs every user action to its end; errors from an action end up in showError().
-class TForm1 : public QMainWindow {
+// The editor's one window: the field, the material palette with its swatches, the
+// current-cell boxes, the level code box and the command buttons. It holds the map being
+// edited and runs every user action to its end; an error from an action ends that action
+// and reaches the user through showError(), never through Qt's frames.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Prompts& prompts, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const MapGrid& grid() const { return grid_; }
     Cell currentCell() const { return currentCell_; }
-    const FileDialog& saveDialog1() const { return saveDialog1_; }
-    const FileDialog& saveDialog2() const { return saveDialog2_; }
-    const FileDialog& openDialog1() const { return openDialog1_; }
+    const FileDialog& saveCodeDialog() const { return saveCodeDialog_; }
+    const FileDialog& saveMapDialog() const { return saveMapDialog_; }
+    const FileDialog& openMapDialog() const { return openMapDialog_; }
+
+    MapView* mapView() const { return mapView_; }
+    MaterialPalette* materialPalette() const { return palette_; }
+    Swatch* swatch(int position) const { return swatches_.at(position); }
+    QLineEdit* columnBox() const { return columnBox_; }
+    QLineEdit* rowBox() const { return rowBox_; }
+    QPushButton* saveMapButton() const { return saveMapButton_; }
+    QPushButton* openMapButton() const { return openMapButton_; }
+    QPushButton* makeLevelButton() const { return makeLevelButton_; }
+    QPushButton* saveCodeButton() const { return saveCodeButton_; }
+    QPushButton* segmentsButton() const { return segmentsButton_; }
+    QTextEdit* mapTextBuffer() const { return mapTextBuffer_; }
+    QPlainTextEdit* levelCodeBox() const { return levelCodeBox_; }
 
     // The one place an error reaches the user: the error box, captioned with the program's
     // title.
     void showError(const std::exception& error);
 
-    // The handlers, one per control event.
-    void Image1MouseMove(int x, int y);
-    void Image1MouseDown(Qt::MouseButton button);
-    void Button2Click();  // Save
-    void Button3Click();  // Open
-    void Button4Click();  // Make level
-    void Button1Click();  // Save code
-    void BitBtn1Click();  // Generate
+    // The user's actions, one per control event.
+    void trackPointer(int x, int y);
+    void pressCell(Qt::MouseButton button);
+    void saveMap();
+    void openMap();
+    void makeLevelCode();
+    void saveLevelCode();
+    void listSegments();
 
 private:
-    // Runs a handler's body; an exception ends it there and goes to showError(), never
-    // through Qt's frames.
+    // Runs an action's body; an exception ends it there and goes to showError().
     template <typename Body>
     void guarded(Body&& body);
 
@@ -72,26 +85,26 @@ private:
     MapGrid grid_;
     Cell currentCell_;
 
-    FileDialog saveDialog1_;
-    FileDialog saveDialog2_;
-    FileDialog openDialog1_;
+    FileDialog saveCodeDialog_;
+    FileDialog saveMapDialog_;
+    FileDialog openMapDialog_;
 
     QScrollArea* scrollArea_ = nullptr;
-    Bevel* bevel1_ = nullptr;
-    MapView* image1_ = nullptr;
-    MaterialPalette* radioGroup1_ = nullptr;
+    Bevel* fieldFrame_ = nullptr;
+    MapView* mapView_ = nullptr;
+    MaterialPalette* palette_ = nullptr;
     std::array<Swatch*, kMaterialCount> swatches_{};
-    QLabel* label1_ = nullptr;
-    QLineEdit* edit1_ = nullptr;
-    QLabel* label2_ = nullptr;
-    QLineEdit* edit2_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button3_ = nullptr;
-    QTextEdit* memo1_ = nullptr;
-    QPushButton* button4_ = nullptr;
-    QPlainTextEdit* memo2_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QPushButton* bitBtn1_ = nullptr;
+    QLabel* columnLabel_ = nullptr;
+    QLineEdit* columnBox_ = nullptr;
+    QLabel* rowLabel_ = nullptr;
+    QLineEdit* rowBox_ = nullptr;
+    QPushButton* saveMapButton_ = nullptr;
+    QPushButton* openMapButton_ = nullptr;
+    QTextEdit* mapTextBuffer_ = nullptr;
+    QPushButton* makeLevelButton_ = nullptr;
+    QPlainTextEdit* levelCodeBox_ = nullptr;
+    QPushButton* saveCodeButton_ = nullptr;
+    QPushButton* segmentsButton_ = nullptr;
 };
 
 }  // namespace trellin

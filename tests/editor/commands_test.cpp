@@ -17,7 +17,7 @@ protected:
         prompts.answers.push_back(QString::fromStdString(path));
     }
     void cancel() { prompts.answers.push_back(std::nullopt); }
-    QString memo2() { return control<QPlainTextEdit>("Memo2")->toPlainText(); }
+    QString codeText() { return mainWindow.levelCodeBox()->toPlainText(); }
 
     // The map file of a grid that is 0 except for `cells`.
     static std::string mapText(const std::vector<std::pair<Cell, int>>& cells) {
@@ -38,9 +38,9 @@ std::string repeated(const std::string& piece, int times) {
 TEST_F(CommandsTest, SaveWritesTheMapFileOfAFreshGrid) {
     const std::string path = dir.file("fresh.trq");
     answer(path);
-    click("Button2");
+    mainWindow.saveMapButton()->click();
     EXPECT_EQ(readBytes(path), repeated("0\r\n", 441));
-    EXPECT_EQ(memo1(), QString::fromStdString(repeated("0\n", 441)));
+    EXPECT_EQ(bufferText(), QString::fromStdString(repeated("0\n", 441)));
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].setup.name, "SaveDialog2");
     EXPECT_TRUE(prompts.errors.empty());
@@ -50,9 +50,9 @@ TEST_F(CommandsTest, SaveBuildsTheTextBeforeTheDialogAndCancelWritesNothing) {
     select(9);
     clickCell(1, 1);
     cancel();
-    click("Button2");
-    EXPECT_TRUE(memo1().startsWith("-6\n0\n"));
-    EXPECT_EQ(memo1().count('\n'), 441);
+    mainWindow.saveMapButton()->click();
+    EXPECT_TRUE(bufferText().startsWith("-6\n0\n"));
+    EXPECT_EQ(bufferText().count('\n'), 441);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_TRUE(prompts.errors.empty());
 }
@@ -64,7 +64,7 @@ TEST_F(CommandsTest, SaveOfLaidMaterialsReadsBackTheSame) {
     clickCell(1, 20);
     const std::string path = dir.file("laid.trq");
     answer(path);
-    click("Button2");
+    mainWindow.saveMapButton()->click();
     EXPECT_EQ(readBytes(path), mapText({{{20, 20}, -2}, {{1, 20}, -4}}));
 }
 
@@ -72,15 +72,15 @@ TEST_F(CommandsTest, DialogsHaveTheirSetupAndOfferThePathLastChosen) {
     const std::string a = dir.file("a.trq");
     const std::string b = dir.file("b.txt");
     answer(a);
-    click("Button2");
+    mainWindow.saveMapButton()->click();
     answer(a);
-    click("Button3");
+    mainWindow.openMapButton()->click();
     cancel();
-    click("Button2");
+    mainWindow.saveMapButton()->click();
     answer(b);
-    click("Button1");
+    mainWindow.saveCodeButton()->click();
     answer(b);
-    click("Button1");
+    mainWindow.saveCodeButton()->click();
     ASSERT_EQ(prompts.asked.size(), 5u);
     const auto& asked = prompts.asked;
     struct Want {
@@ -108,26 +108,26 @@ TEST_F(CommandsTest, DialogsHaveTheirSetupAndOfferThePathLastChosen) {
         EXPECT_EQ(asked[i].offered, want[i].offered);
     }
     // A cancelled dialog keeps the path chosen before.
-    EXPECT_EQ(form.saveDialog2().lastPath(), QString::fromStdString(a));
+    EXPECT_EQ(mainWindow.saveMapDialog().lastPath(), QString::fromStdString(a));
 }
 
 TEST_F(CommandsTest, SaveToAPlaceThatCannotBeCreatedShowsTheErrorAndKeepsTheText) {
     const std::string path = dir.file("missing/map.trq");
     answer(path);
-    click("Button2");
+    mainWindow.saveMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].caption, "editor_tests");
     EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot create file " + path + "."));
-    EXPECT_EQ(memo1().count('\n'), 441);
+    EXPECT_EQ(bufferText().count('\n'), 441);
 }
 
 TEST_F(CommandsTest, OpenDrawsEachCellReadAndLeavesUnknownCodesUndrawn) {
     clickCell(3, 3);  // bricks, kept on screen under the unknown code 4
     const std::string path = dir.file("map.trq");
     writeBytes(path, mapText({{{3, 3}, 4}, {{1, 1}, -6}, {{21, 5}, 5}, {{2, 21}, -3}}));
-    control<QPlainTextEdit>("Memo2")->setPlainText("kept");
+    mainWindow.levelCodeBox()->setPlainText("kept");
     answer(path);
-    click("Button3");
+    mainWindow.openMapButton()->click();
     EXPECT_TRUE(prompts.errors.empty());
 
     MapGrid expected;
@@ -135,13 +135,13 @@ TEST_F(CommandsTest, OpenDrawsEachCellReadAndLeavesUnknownCodesUndrawn) {
     expected.set(1, 1, -6);
     expected.set(21, 5, 5);
     expected.set(2, 21, -3);
-    EXPECT_EQ(form.grid(), expected);
+    EXPECT_EQ(mainWindow.grid(), expected);
     const QImage picture = shown(field());
     EXPECT_EQ(squareOf(picture, 3, 3), expectedSquare(5));
     EXPECT_EQ(squareOf(picture, 1, 1), expectedSquare(-6));
     EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
-    EXPECT_EQ(memo1(), QString::fromStdString(readBytes(path)).replace("\r\n", "\n"));
-    EXPECT_EQ(memo2(), "kept");
+    EXPECT_EQ(bufferText(), QString::fromStdString(readBytes(path)).replace("\r\n", "\n"));
+    EXPECT_EQ(codeText(), "kept");
 }
 
 TEST_F(CommandsTest, OpenOfAShortFileRedrawsEveryCellWithItsOwnValue) {
@@ -150,13 +150,13 @@ TEST_F(CommandsTest, OpenOfAShortFileRedrawsEveryCellWithItsOwnValue) {
     const std::string path = dir.file("row.trq");
     writeBytes(path, repeated("-2\r\n", 21));
     answer(path);
-    click("Button3");
+    mainWindow.openMapButton()->click();
     const QImage picture = shown(field());
     for (int x = 1; x <= 20; ++x) EXPECT_EQ(squareOf(picture, x, 1), expectedSquare(-2)) << x;
     EXPECT_EQ(squareOf(picture, 5, 5), expectedSquare(6));
     EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
-    EXPECT_EQ(form.grid().at(21, 1), -2);
-    EXPECT_EQ(form.grid().at(5, 5), 6);
+    EXPECT_EQ(mainWindow.grid().at(21, 1), -2);
+    EXPECT_EQ(mainWindow.grid().at(5, 5), 6);
 }
 
 TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
@@ -170,69 +170,69 @@ TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
     const std::string path = dir.file("bad.trq");
     writeBytes(path, text);
     answer(path);
-    click("Button3");
+    mainWindow.openMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].text, QString::fromUtf8("'абc' is not a valid integer value."));
     const QImage picture = shown(field());
     for (int x = 1; x <= 20; ++x) EXPECT_EQ(squareOf(picture, x, 1), expectedSquare(-5)) << x;
     for (int x = 1; x <= 9; ++x) {
-        EXPECT_EQ(form.grid().at(x, 2), 2);
+        EXPECT_EQ(mainWindow.grid().at(x, 2), 2);
         EXPECT_EQ(squareOf(picture, x, 2), expectedSquare(2)) << x;
     }
-    EXPECT_EQ(form.grid().at(10, 2), 6);
+    EXPECT_EQ(mainWindow.grid().at(10, 2), 6);
     EXPECT_EQ(squareOf(picture, 10, 2), expectedSquare(6));
-    EXPECT_EQ(form.grid().at(11, 2), 0);
-    EXPECT_TRUE(memo1().startsWith(QString::fromUtf8("-5\n")));
+    EXPECT_EQ(mainWindow.grid().at(11, 2), 0);
+    EXPECT_TRUE(bufferText().startsWith(QString::fromUtf8("-5\n")));
 }
 
 TEST_F(CommandsTest, OpenOfAHugeBadLineShowsAShortenedErrorAndChangesNothing) {
     const std::string path = dir.file("huge.trq");
     writeBytes(path, std::string(10'000'000, '7') + "z\r\n");
     answer(path);
-    click("Button3");
+    mainWindow.openMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_LE(prompts.errors[0].text.size(), kMaxShownErrorChars);
     EXPECT_TRUE(prompts.errors[0].text.endsWith("7z' is not a valid integer value."));
-    EXPECT_EQ(form.grid(), MapGrid());
+    EXPECT_EQ(mainWindow.grid(), MapGrid());
 }
 
 TEST_F(CommandsTest, OpenOfAMissingFileShowsTheErrorAndChangesNothing) {
     cancel();
-    click("Button2");  // fills Memo1
+    mainWindow.saveMapButton()->click();  // fills the map text buffer
     clickCell(2, 2);
     const QImage before = shown(field());
     const std::string path = dir.file("none.trq");
     answer(path);
-    click("Button3");
+    mainWindow.openMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot open file " + path + "."));
-    EXPECT_EQ(memo1(), "");
+    EXPECT_EQ(bufferText(), "");
     EXPECT_EQ(shown(field()), before);
-    EXPECT_EQ(form.grid().at(2, 2), 5);
+    EXPECT_EQ(mainWindow.grid().at(2, 2), 5);
 }
 
 TEST_F(CommandsTest, OpenCancelledChangesNothing) {
     const std::string path = dir.file("a.trq");
     writeBytes(path, repeated("6\r\n", 441));
     cancel();
-    click("Button3");
-    EXPECT_EQ(form.grid(), MapGrid());
+    mainWindow.openMapButton()->click();
+    EXPECT_EQ(mainWindow.grid(), MapGrid());
     EXPECT_FALSE(field()->picture().exists());
 }
 
 TEST_F(CommandsTest, MakeLevelPutsTheLevelCodeIntoTheCodeBox) {
-    click("Button4");
-    EXPECT_EQ(memo2(), "20,121,20,121,20,121,20,37,");
+    mainWindow.makeLevelButton()->click();
+    EXPECT_EQ(codeText(), "20,121,20,121,20,121,20,37,");
     select(5);
     for (int x = 1; x <= 20; ++x) clickCell(x, 20);
-    click("Button4");
-    EXPECT_EQ(memo2(), "20,121,20,121,20,121,20,17,26,20,");
-    click("Button4");
-    EXPECT_EQ(memo2(), "20,121,20,121,20,121,20,17,26,20,");
+    mainWindow.makeLevelButton()->click();
+    EXPECT_EQ(codeText(), "20,121,20,121,20,121,20,17,26,20,");
+    mainWindow.makeLevelButton()->click();
+    EXPECT_EQ(codeText(), "20,121,20,121,20,121,20,17,26,20,");
 }
 
 TEST_F(CommandsTest, SaveCodeWritesTheBoxAsCodePage1251WithCrLf) {
-    auto* memo2 = control<QPlainTextEdit>("Memo2");
+    auto* codeBox = mainWindow.levelCodeBox();
     struct Case {
         const char* typed;  // UTF-8, "\n" for Enter
         std::string bytes;
@@ -247,16 +247,16 @@ TEST_F(CommandsTest, SaveCodeWritesTheBoxAsCodePage1251WithCrLf) {
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        memo2->clear();
-        memo2->setFocus();
+        codeBox->clear();
+        codeBox->setFocus();
         const QStringList parts = QString::fromUtf8(c.typed).split('\n');
         for (qsizetype k = 0; k < parts.size(); ++k) {
-            if (k > 0) QTest::keyClick(memo2, Qt::Key_Return);
-            memo2->insertPlainText(parts[k]);
+            if (k > 0) QTest::keyClick(codeBox, Qt::Key_Return);
+            codeBox->insertPlainText(parts[k]);
         }
         const std::string path = dir.file("code" + std::to_string(i++) + ".txt");
         answer(path);
-        click("Button1");
+        mainWindow.saveCodeButton()->click();
         EXPECT_EQ(readBytes(path), c.bytes);
         EXPECT_TRUE(std::filesystem::exists(path));
     }
@@ -266,27 +266,27 @@ TEST_F(CommandsTest, SaveCodeWritesTheBoxAsCodePage1251WithCrLf) {
 TEST_F(CommandsTest, SaveCodeWritesTheLevelCodeOrTheEditedText) {
     select(9);
     clickCell(1, 1);
-    click("Button4");
+    mainWindow.makeLevelButton()->click();
     const std::string path = dir.file("level.txt");
     answer(path);
-    click("Button1");
-    EXPECT_EQ(readBytes(path), levelCode(form.grid()));
+    mainWindow.saveCodeButton()->click();
+    EXPECT_EQ(readBytes(path), levelCode(mainWindow.grid()));
     EXPECT_EQ(readBytes(path).substr(0, 3), "-6,");
 
-    auto* memo2 = control<QPlainTextEdit>("Memo2");
-    memo2->moveCursor(QTextCursor::End);
-    QTest::keyClicks(memo2, "7,");
+    auto* codeBox = mainWindow.levelCodeBox();
+    codeBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(codeBox, "7,");
     answer(path);
-    click("Button1");
-    EXPECT_EQ(readBytes(path), levelCode(form.grid()) + "7,");
+    mainWindow.saveCodeButton()->click();
+    EXPECT_EQ(readBytes(path), levelCode(mainWindow.grid()) + "7,");
 }
 
 TEST_F(CommandsTest, SaveCodeToAFolderShowsTheError) {
     const std::string path = dir.file("folder");
     std::filesystem::create_directory(path);
-    control<QPlainTextEdit>("Memo2")->setPlainText("new");
+    mainWindow.levelCodeBox()->setPlainText("new");
     answer(path);
-    click("Button1");
+    mainWindow.saveCodeButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].caption, "editor_tests");
     EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot create file " + path + "."));
@@ -295,18 +295,18 @@ TEST_F(CommandsTest, SaveCodeToAFolderShowsTheError) {
 
 TEST_F(CommandsTest, GenerateReplacesTheBufferWithTheSegmentList) {
     cancel();
-    click("Button2");
+    mainWindow.saveMapButton()->click();
     for (int x = 3; x <= 7; ++x) clickCell(x, 4);
-    control<QPushButton>("BitBtn1")->click();
-    EXPECT_EQ(memo1(), "3,7,4,0,5,");
+    mainWindow.segmentsButton()->click();
+    EXPECT_EQ(bufferText(), "3,7,4,0,5,");
 }
 
 TEST_F(CommandsTest, ClosingRightAfterLayingMaterialsAsksNothing) {
     clickCell(5, 5);
     clickCell(6, 5);
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
-    EXPECT_TRUE(form.close());
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(mainWindow.close());
+    EXPECT_FALSE(mainWindow.isVisible());
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_TRUE(prompts.errors.empty());
 }

@@ -42,19 +42,20 @@ std::string numberedMapText() {
 // One window, shown nowhere, driven through its buttons with a fake dialog seam.
 struct Editor {
     FakePrompts prompts;
-    TForm1 window{prompts};
+    MainWindow window{prompts};
 
     Editor() {
-        window.Image1MouseMove((kLaid.x - 1) * 16 + 4, (kLaid.y - 1) * 16 + 4);
-        window.Image1MouseDown(Qt::LeftButton);
+        window.trackPointer((kLaid.x - 1) * 16 + 4, (kLaid.y - 1) * 16 + 4);
+        window.pressCell(Qt::LeftButton);
     }
-    void click(const char* button, const std::string& path) {
+    using Button = QPushButton* (MainWindow::*)() const;
+    void click(Button button, const std::string& path) {
         prompts.answers.push_back(QString::fromStdString(path));
-        window.findChild<QPushButton*>(button)->click();
+        (window.*button)()->click();
     }
-    QImage picture() const { return window.findChild<MapView*>("Image1")->picture().image(); }
-    QString memo1() const { return window.findChild<QTextEdit*>("Memo1")->toPlainText(); }
-    QPlainTextEdit* memo2() const { return window.findChild<QPlainTextEdit*>("Memo2"); }
+    QImage picture() const { return window.mapView()->picture().image(); }
+    QString bufferText() const { return window.mapTextBuffer()->toPlainText(); }
+    QPlainTextEdit* codeBox() const { return window.levelCodeBox(); }
     // As UTF-8, which a failing check prints readably.
     std::vector<std::string> errorTexts() const {
         std::vector<std::string> texts;
@@ -93,7 +94,7 @@ void expectOpen(const std::string& path, const QString& error, const MapGrid& gr
     if (open) {
         open(editor);
     } else {
-        editor.click("Button3", path);
+        editor.click(&MainWindow::openMapButton, path);
     }
     EXPECT_EQ(editor.errorTexts(), error.isEmpty() ? std::vector<std::string>{}
                                                    : std::vector<std::string>{error.toStdString()});
@@ -179,7 +180,7 @@ TEST(EditorFaults, OpenOfAFileTheUserMayNotRead) {
     expectOpen(path, cannotOpen(path), laidGrid(), [&](Editor& editor) {
         // Only this thread reads as the other user, and only for the Open.
         if (::geteuid() == 0) ::setfsuid(65534);
-        editor.click("Button3", path);
+        editor.click(&MainWindow::openMapButton, path);
         if (::geteuid() == 0) ::setfsuid(0);
     });
 }
@@ -190,28 +191,29 @@ TEST(EditorFaults, OpenOfAMapInASparseFileReadsOnlyTheMap) {
     writeBytes(path, numberedMapText());
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
     Editor editor;
-    editor.click("Button3", path);
+    editor.click(&MainWindow::openMapButton, path);
     EXPECT_TRUE(editor.prompts.errors.empty());
-    EXPECT_EQ(editor.memo1(), QString::fromStdString(numberedMapText()).replace("\r\n", "\n"));
+    EXPECT_EQ(editor.bufferText(), QString::fromStdString(numberedMapText()).replace("\r\n", "\n"));
 }
 
 TEST(EditorFaults, SaveWhereNoFileCanBeCreated) {
     struct Case {
-        const char* button;
+        Editor::Button button;
+        const char* what;
         const char* name;  // under the folder, which holds one empty folder "sub"
     };
     const Case cases[] = {
-        {"Button2", "missing/map.trq"},
-        {"Button2", "sub"},
-        {"Button1", "missing/code.txt"},
-        {"Button1", "sub"},
+        {&MainWindow::saveMapButton, "Save", "missing/map.trq"},
+        {&MainWindow::saveMapButton, "Save", "sub"},
+        {&MainWindow::saveCodeButton, "Save code", "missing/code.txt"},
+        {&MainWindow::saveCodeButton, "Save code", "sub"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " " + c.name);
+        SCOPED_TRACE(std::string(c.what) + " " + c.name);
         TempDir dir;
         std::filesystem::create_directory(dir.file("sub"));
         Editor editor;
-        editor.memo2()->setPlainText("25,2,");
+        editor.codeBox()->setPlainText("25,2,");
         editor.click(c.button, dir.file(c.name));
         EXPECT_EQ(editor.errorTexts(),
                   std::vector<std::string>{"Cannot create file " + dir.file(c.name) + "."});
@@ -264,10 +266,10 @@ TEST(EditorFaults, SaveCodeOfTextTheCodePageLacks) {
     Editor editor;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        editor.memo2()->clear();
-        type(editor.memo2(), c.typed);
+        editor.codeBox()->clear();
+        type(editor.codeBox(), c.typed);
         const std::string path = dir.file("code.txt");
-        editor.click("Button1", path);
+        editor.click(&MainWindow::saveCodeButton, path);
         EXPECT_EQ(readBytes(path), c.bytes);
     }
     EXPECT_TRUE(editor.prompts.errors.empty());

@@ -58,34 +58,36 @@ public:
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        mainWindow.show();
+        mainWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
     }
 
     template <typename Widget = QWidget>
     Widget* control(const char* name) {
-        auto* widget = form.findChild<Widget*>(name);
+        auto* widget = mainWindow.findChild<Widget*>(name);
         if (widget == nullptr) ADD_FAILURE() << "no control " << name;
         return widget;
     }
 
-    MapView* field() { return control<MapView>("Image1"); }
-    QString edit1() { return control<QLineEdit>("Edit1")->text(); }
-    QString edit2() { return control<QLineEdit>("Edit2")->text(); }
-    QString memo1() { return control<QTextEdit>("Memo1")->toPlainText(); }
-    MaterialPalette* palette() { return control<MaterialPalette>("RadioGroup1"); }
+    MapView* field() { return mainWindow.mapView(); }
+    QString columnText() { return mainWindow.columnBox()->text(); }
+    QString rowText() { return mainWindow.rowBox()->text(); }
+    QString bufferText() { return mainWindow.mapTextBuffer()->toPlainText(); }
+    MaterialPalette* palette() { return mainWindow.materialPalette(); }
 
     // Field pixel (px, py) as a point of the native window.
     QPoint windowPoint(int px, int py) {
-        return form.windowHandle()->mapFromGlobal(field()->mapToGlobal(QPoint(px, py)));
+        return mainWindow.windowHandle()->mapFromGlobal(field()->mapToGlobal(QPoint(px, py)));
     }
-    void moveTo(int px, int py) { QTest::mouseMove(form.windowHandle(), windowPoint(px, py)); }
+    void moveTo(int px, int py) {
+        QTest::mouseMove(mainWindow.windowHandle(), windowPoint(px, py));
+    }
     void press(Qt::MouseButton button, int px, int py) {
-        QTest::mousePress(form.windowHandle(), button, {}, windowPoint(px, py));
+        QTest::mousePress(mainWindow.windowHandle(), button, {}, windowPoint(px, py));
     }
     void release(Qt::MouseButton button, int px, int py) {
-        QTest::mouseRelease(form.windowHandle(), button, {}, windowPoint(px, py));
+        QTest::mouseRelease(mainWindow.windowHandle(), button, {}, windowPoint(px, py));
     }
     // Moves to the middle of a field cell and clicks there.
     void clickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -99,14 +101,14 @@ protected:
 
     // What the window shows under `widget`, as the screen would.
     QImage shown(QWidget* widget) {
-        const QPoint origin = widget->mapTo(&form, QPoint(0, 0));
-        return form.grab(QRect(origin, widget->size()))
+        const QPoint origin = widget->mapTo(&mainWindow, QPoint(0, 0));
+        return mainWindow.grab(QRect(origin, widget->size()))
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
 
     FakePrompts prompts;
-    TForm1 form{prompts};
+    MainWindow mainWindow{prompts};
 };
 
 // The tile of `code` as the field shows it: each tile pixel a 2 x 2 block.

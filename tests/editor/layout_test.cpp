@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -62,17 +63,17 @@ QString textOf(QWidget* w) {
 using LayoutTest = EditorTest;
 
 TEST_F(LayoutTest, WindowHasItsNameCaptionAndPlace) {
-    EXPECT_EQ(form.objectName(), "Form1");
-    EXPECT_STREQ(form.metaObject()->className(), "trellin::TForm1");
-    EXPECT_EQ(form.windowTitle(), "Trellin");
-    EXPECT_EQ(form.pos(), QPoint(130, 104));
-    EXPECT_EQ(form.size(), QSize(644, 425));
+    EXPECT_EQ(mainWindow.objectName(), "Form1");
+    EXPECT_STREQ(mainWindow.metaObject()->className(), "trellin::MainWindow");
+    EXPECT_EQ(mainWindow.windowTitle(), "Trellin");
+    EXPECT_EQ(mainWindow.pos(), QPoint(130, 104));
+    EXPECT_EQ(mainWindow.size(), QSize(644, 425));
 }
 
 TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndVisibility) {
     QWidget* client = control("Image1")->parentWidget();
     // Control positions count from the client area's corner.
-    EXPECT_EQ(client->mapTo(&form, QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_EQ(client->mapTo(&mainWindow, QPoint(0, 0)), QPoint(0, 0));
     for (const Expected& e : kControls) {
         SCOPED_TRACE(e.name);
         QWidget* w = control(e.name);
@@ -86,6 +87,22 @@ TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndVisibility) {
         if (!textOf(w).isEmpty() && e.visible && !w->inherits("QGroupBox")) {
             EXPECT_LT(w->fontMetrics().tightBoundingRect(textOf(w)).right(), e.geometry.width());
         }
+    }
+}
+
+TEST_F(LayoutTest, TheWindowsOwnNamesReachTheControlsTheLayoutNames) {
+    const std::pair<QObject*, const char*> named[] = {
+        {mainWindow.mapView(), "Image1"},          {mainWindow.materialPalette(), "RadioGroup1"},
+        {mainWindow.columnBox(), "Edit1"},         {mainWindow.rowBox(), "Edit2"},
+        {mainWindow.saveMapButton(), "Button2"},   {mainWindow.openMapButton(), "Button3"},
+        {mainWindow.makeLevelButton(), "Button4"}, {mainWindow.saveCodeButton(), "Button1"},
+        {mainWindow.segmentsButton(), "BitBtn1"},  {mainWindow.mapTextBuffer(), "Memo1"},
+        {mainWindow.levelCodeBox(), "Memo2"},      {mainWindow.swatch(0), "Image2"},
+        {mainWindow.swatch(9), "Image11"},
+    };
+    for (const auto& [object, name] : named) {
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->objectName(), name);
     }
 }
 
@@ -115,7 +132,7 @@ TEST_F(LayoutTest, SwatchesShowTheirTilesStretchedAndSpaceShowsTheBackground) {
         const QImage image = shown(swatch);
         if (codes[p] == 0) {
             // Column 0 lies on the palette's frame.
-            const QRgb background = form.palette().color(QPalette::Window).rgb();
+            const QRgb background = mainWindow.palette().color(QPalette::Window).rgb();
             for (int y = 0; y < 16; ++y) {
                 for (int x = 1; x < 16; ++x) ASSERT_EQ(image.pixel(x, y), background);
             }
@@ -126,19 +143,19 @@ TEST_F(LayoutTest, SwatchesShowTheirTilesStretchedAndSpaceShowsTheBackground) {
 }
 
 TEST_F(LayoutTest, CodeBoxWrapsAnywhereWithoutScrollBarsAndTabLeavesIt) {
-    auto* memo2 = control<QPlainTextEdit>("Memo2");
-    EXPECT_EQ(memo2->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(memo2->wordWrapMode(), QTextOption::WrapAnywhere);
-    EXPECT_EQ(memo2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_TRUE(memo2->tabChangesFocus());
+    auto* codeBox = control<QPlainTextEdit>("Memo2");
+    EXPECT_EQ(codeBox->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(codeBox->wordWrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(codeBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(codeBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(codeBox->tabChangesFocus());
 
     // One long line of a level code, with no blank to break at, wraps into several.
-    memo2->setPlainText(QString("25,121,").repeated(40));
+    codeBox->setPlainText(QString("25,121,").repeated(40));
     QTest::qWait(1);
-    const QTextLayout* layout = memo2->document()->firstBlock().layout();
+    const QTextLayout* layout = codeBox->document()->firstBlock().layout();
     EXPECT_GT(layout->lineCount(), 5);
-    EXPECT_FALSE(memo2->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(codeBox->verticalScrollBar()->isVisible());
 
     auto* memo1 = control<QTextEdit>("Memo1");
     EXPECT_EQ(memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -147,7 +164,7 @@ TEST_F(LayoutTest, CodeBoxWrapsAnywhereWithoutScrollBarsAndTabLeavesIt) {
 }
 
 TEST_F(LayoutTest, ControlsKeepTheirPlacesAndScrollBarsAppearWhenSmaller) {
-    auto* area = form.findChild<QScrollArea*>();
+    auto* area = mainWindow.findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
     struct Case {
         QSize size;
@@ -161,7 +178,7 @@ TEST_F(LayoutTest, ControlsKeepTheirPlacesAndScrollBarsAppearWhenSmaller) {
                           {{800, 600}, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size.width());
-        form.resize(c.size);
+        mainWindow.resize(c.size);
         QTest::qWait(1);
         EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.horizontal);
         EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.vertical);
@@ -208,7 +225,7 @@ TEST_F(LayoutTest, EnterAndEscapeElsewhereClickNoButton) {
     // Make level would fill the code box; the other buttons would ask for a file.
     EXPECT_EQ(control<QPlainTextEdit>("Memo2")->toPlainText(), "");
     EXPECT_TRUE(prompts.asked.empty());
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(mainWindow.isVisible());
 }
 
 TEST_F(LayoutTest, ArrowKeysStepThroughThePaletteAndWrap) {

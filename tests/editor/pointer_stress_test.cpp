@@ -91,7 +91,7 @@ protected:
         // QTest keeps the buttons it believes held across tests, and a double click sent to
         // a widget leaves one held: the run starts with none, released off the window.
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            QTest::mouseRelease(form.windowHandle(), b, {}, QPoint(-1000, -1000));
+            QTest::mouseRelease(mainWindow.windowHandle(), b, {}, QPoint(-1000, -1000));
         }
     }
 
@@ -111,8 +111,8 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
     const auto between = [&](std::int64_t lo, std::int64_t hi) { return lo + below(hi - lo + 1); };
 
     QuietOutsideWindowWarnings quiet;
-    QWindow* window = form.windowHandle();
-    const QPoint paletteOrigin = windowPoint(0, 0) - field()->mapTo(&form, QPoint(0, 0));
+    QWindow* window = mainWindow.windowHandle();
+    const QPoint paletteOrigin = windowPoint(0, 0) - field()->mapTo(&mainWindow, QPoint(0, 0));
 
     Model model;
     QPoint pointer(-1, -1);
@@ -157,7 +157,7 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
                 const int item = static_cast<int>(below(kMaterialCount));
                 QRadioButton* radio = palette()->item(item);
                 const QPoint target =
-                    radio->mapTo(&form, QPoint(8, radio->height() / 2)) + paletteOrigin;
+                    radio->mapTo(&mainWindow, QPoint(8, radio->height() / 2)) + paletteOrigin;
                 pointer = target - origin_;
                 QTest::mouseMove(window, target);
                 QTest::mouseClick(window, Qt::LeftButton, {}, target);
@@ -202,11 +202,11 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
             did << "move to " << pointer.x() << "," << pointer.y();
         }
 
-        if (form.currentCell() != model.cell || form.grid() != model.grid) {
-            const Cell got = form.currentCell();
+        if (mainWindow.currentCell() != model.cell || mainWindow.grid() != model.grid) {
+            const Cell got = mainWindow.currentCell();
             ADD_FAILURE() << "step " << step << " (" << did.str() << "): window cell " << got.x
                           << "," << got.y << ", model cell " << model.cell.x << "," << model.cell.y
-                          << (form.grid() != model.grid ? "; grids differ" : "");
+                          << (mainWindow.grid() != model.grid ? "; grids differ" : "");
             break;
         }
     }
@@ -217,12 +217,12 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
     // Every cell of the grid, the border and the unused column and row included.
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
-            ASSERT_EQ(form.grid().at(x, y), model.grid.at(x, y)) << "cell " << x << "," << y;
+            ASSERT_EQ(mainWindow.grid().at(x, y), model.grid.at(x, y)) << "cell " << x << "," << y;
         }
     }
-    EXPECT_EQ(form.grid(), model.grid);
-    EXPECT_EQ(edit1(), QString::number(model.cell.x));
-    EXPECT_EQ(edit2(), QString::number(model.cell.y));
+    EXPECT_EQ(mainWindow.grid(), model.grid);
+    EXPECT_EQ(columnText(), QString::number(model.cell.x));
+    EXPECT_EQ(rowText(), QString::number(model.cell.y));
 
     const FieldPicture& picture = field()->picture();
     ASSERT_EQ(picture.exists(), model.pictureExists);

@@ -30,9 +30,9 @@ TEST_F(PointerTest, MovementShowsTheCellUnderThePointer) {
                           {15, 16, "1", "2"}};
     for (const Case& c : cases) {
         moveTo(c.px, c.py);
-        EXPECT_EQ(edit1(), c.column) << c.px;
-        EXPECT_EQ(edit2(), c.row) << c.py;
-        EXPECT_EQ(form.currentCell(), cellOfPoint(c.px, c.py));
+        EXPECT_EQ(columnText(), c.column) << c.px;
+        EXPECT_EQ(rowText(), c.row) << c.py;
+        EXPECT_EQ(mainWindow.currentCell(), cellOfPoint(c.px, c.py));
     }
 }
 
@@ -40,18 +40,18 @@ TEST_F(PointerTest, LeftButtonHeldKeepsTrackingOutsideTheField) {
     moveTo(5, 5);
     press(Qt::LeftButton, 5, 5);
     moveTo(-20, 340);
-    EXPECT_EQ(edit1(), "0");
-    EXPECT_EQ(edit2(), "22");
+    EXPECT_EQ(columnText(), "0");
+    EXPECT_EQ(rowText(), "22");
     moveTo(-40, 400);
-    EXPECT_EQ(edit1(), "-1");
-    EXPECT_EQ(edit2(), "26");
+    EXPECT_EQ(columnText(), "-1");
+    EXPECT_EQ(rowText(), "26");
 
     // The cell is off the grid: a right press there changes nothing.
     const QImage before = shown(field());
     press(Qt::RightButton, -40, 400);
     MapGrid expected;
     expected.set(1, 1, 5);
-    EXPECT_EQ(form.grid(), expected);
+    EXPECT_EQ(mainWindow.grid(), expected);
     EXPECT_EQ(shown(field()), before);
     release(Qt::RightButton, -40, 400);
     release(Qt::LeftButton, -40, 400);
@@ -62,8 +62,8 @@ TEST_F(PointerTest, OtherButtonsHeldDoNotTrackOutsideTheField) {
         moveTo(5, 5);
         press(button, 5, 5);
         moveTo(-20, -20);
-        EXPECT_EQ(edit1(), "1");
-        EXPECT_EQ(edit2(), "1");
+        EXPECT_EQ(columnText(), "1");
+        EXPECT_EQ(rowText(), "1");
         release(button, -20, -20);
     }
 }
@@ -76,19 +76,19 @@ TEST_F(PointerTest, LeftPressLaysTheSelectedMaterialAndDrawsItsTile) {
         clickCell(m.position + 1, 3);
         expected.set(m.position + 1, 3, m.code);
     }
-    EXPECT_EQ(form.grid(), expected);
+    EXPECT_EQ(mainWindow.grid(), expected);
     const QImage picture = shown(field());
     for (const Material& m : materials()) {
         SCOPED_TRACE(m.position);
         EXPECT_EQ(squareOf(picture, m.position + 1, 3), expectedSquare(m.code));
     }
-    EXPECT_NE(form.grid(), fresh);
+    EXPECT_NE(mainWindow.grid(), fresh);
 }
 
 TEST_F(PointerTest, ConcreteIsBlackWithAWhiteBottomLine) {
     select(5);
     clickCell(4, 6);
-    EXPECT_EQ(form.grid().at(4, 6), 6);
+    EXPECT_EQ(mainWindow.grid().at(4, 6), 6);
     const QImage square = squareOf(shown(field()), 4, 6);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -99,9 +99,9 @@ TEST_F(PointerTest, ConcreteIsBlackWithAWhiteBottomLine) {
 
 TEST_F(PointerTest, RightPressClearsTheCellWhateverIsSelected) {
     clickCell(2, 2);
-    ASSERT_EQ(form.grid().at(2, 2), 5);
+    ASSERT_EQ(mainWindow.grid().at(2, 2), 5);
     clickCell(2, 2, Qt::RightButton);
-    EXPECT_EQ(form.grid().at(2, 2), 0);
+    EXPECT_EQ(mainWindow.grid().at(2, 2), 0);
     EXPECT_TRUE(allWhiteExcept(shown(field()), {0, 0}));
     EXPECT_EQ(palette()->itemIndex(), 4);
     // Drawing the space material gave its swatch a white picture.
@@ -110,13 +110,13 @@ TEST_F(PointerTest, RightPressClearsTheCellWhateverIsSelected) {
 
 TEST_F(PointerTest, MiddlePressChangesNothing) {
     clickCell(7, 7, Qt::MiddleButton);
-    EXPECT_EQ(form.grid(), MapGrid());
+    EXPECT_EQ(mainWindow.grid(), MapGrid());
     EXPECT_FALSE(field()->picture().exists());
 }
 
 TEST_F(PointerTest, FieldShowsTheBevelUntilTheFirstPressThenTurnsWhite) {
     const QImage before = shown(field());
-    const QPalette& colours = form.palette();
+    const QPalette& colours = mainWindow.palette();
     EXPECT_EQ(before.pixel(0, 0), colours.color(QPalette::Dark).rgb());
     EXPECT_EQ(before.pixel(0, 318), colours.color(QPalette::Dark).rgb());
     EXPECT_EQ(before.pixel(318, 0), colours.color(QPalette::Dark).rgb());
@@ -137,15 +137,15 @@ TEST_F(PointerTest, PressingTwiceWithoutMovingActsTwice) {
     QTest::mouseDClick(field(), Qt::LeftButton, {}, QPoint(40, 40));
     // A double click leaves the button down as far as QTest knows; later tests need it up.
     QTest::mouseRelease(field(), Qt::LeftButton, {}, QPoint(40, 40));
-    EXPECT_EQ(form.grid().at(3, 3), 6);
+    EXPECT_EQ(mainWindow.grid().at(3, 3), 6);
     EXPECT_EQ(squareOf(shown(field()), 3, 3), expectedSquare(6));
 }
 
 TEST_F(PointerTest, PressBeforeAnyMovementChangesNothing) {
-    ASSERT_EQ(form.currentCell(), Cell());
-    form.Image1MouseDown(Qt::LeftButton);
-    form.Image1MouseDown(Qt::RightButton);
-    EXPECT_EQ(form.grid(), MapGrid());
+    ASSERT_EQ(mainWindow.currentCell(), Cell());
+    mainWindow.pressCell(Qt::LeftButton);
+    mainWindow.pressCell(Qt::RightButton);
+    EXPECT_EQ(mainWindow.grid(), MapGrid());
     EXPECT_FALSE(field()->picture().exists());
 }
 
@@ -159,14 +159,14 @@ TEST_F(PointerTest, PressOffTheFieldWritesOnlyGridCellsAndDrawsNothing) {
                           {5, 360, false}, {-20, 5, false}, {5, -20, false},  {-100, -100, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
-        TForm1 window(prompts);
-        window.Image1MouseMove(c.px, c.py);
+        MainWindow window(prompts);
+        window.trackPointer(c.px, c.py);
         const Cell cell = window.currentCell();
-        window.Image1MouseDown(Qt::LeftButton);
+        window.pressCell(Qt::LeftButton);
         MapGrid expected;
         if (c.written) expected.set(cell.x, cell.y, 5);
         EXPECT_EQ(window.grid(), expected);
-        const FieldPicture& picture = window.findChild<MapView*>("Image1")->picture();
+        const FieldPicture& picture = window.mapView()->picture();
         if (c.written) {
             EXPECT_TRUE(allWhiteExcept(picture.image(), {-99, -99}));
         }

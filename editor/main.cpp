@@ -7,7 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     trellin::QtPrompts prompts;
-    trellin::TForm1 form1(prompts);
-    form1.show();
+    trellin::MainWindow window(prompts);
+    window.show();
     return QApplication::exec();
 }
