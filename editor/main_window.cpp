@@ -58,11 +58,19 @@ constexpr Placement kSaveCodeButton{"Button1", {520, 352, 99, 25}};
 constexpr Placement kSegmentsButton{"BitBtn1", {544, 352, 75, 25}};
 // Palette item k at (8, 18 + 27k), 79 x 27, inside the palette.
 constexpr QRect paletteItem(int position) { return {8, 18 + 27 * position, 79, 27}; }
-// Swatches "Image2" to "Image11" beside the palette items, in palette order.
-constexpr int kSwatchLeft = 424;
-constexpr std::array<int, kMaterialCount> kSwatchTops = {24,  56,  80,  112, 144,
-                                                         168, 192, 224, 248, 272};
-inline QString swatchName(int position) { return "Image" + QString::number(position + 2); }
+// The swatches beside the palette items, in palette order.
+constexpr std::array<Placement, kMaterialCount> kSwatches = {{
+    {"Image2", {424, 24, 16, 16}},
+    {"Image3", {424, 56, 16, 16}},
+    {"Image4", {424, 80, 16, 16}},
+    {"Image5", {424, 112, 16, 16}},
+    {"Image6", {424, 144, 16, 16}},
+    {"Image7", {424, 168, 16, 16}},
+    {"Image8", {424, 192, 16, 16}},
+    {"Image9", {424, 224, 16, 16}},
+    {"Image10", {424, 248, 16, 16}},
+    {"Image11", {424, 272, 16, 16}},
+}};
 // The file dialogs' names.
 constexpr const char* kSaveCodeDialog = "SaveDialog1";
 constexpr const char* kSaveMapDialog = "SaveDialog2";
@@ -95,14 +103,6 @@ QPushButton* makeButton(const QString& text, const Placement& placement, QWidget
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The palette position whose material has `code`; -1 for none.
-int positionOfCode(std::int32_t code) {
-    for (const Material& m : materials()) {
-        if (m.code == code) return m.position;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -150,12 +150,9 @@ void MainWindow::createControls() {
     palette_->setItemIndex(kDefaultPosition);
 
     for (const Material& m : materials()) {
-        auto* swatch =
-            place(new Swatch(client),
-                  {nullptr, {layout::kSwatchLeft, layout::kSwatchTops[m.position], 16, 16}});
-        swatch->setObjectName(layout::swatchName(m.position));
-        // The space material has no picture until it is first drawn.
-        if (m.code != 0) swatch->setPicture(tileImage(*tileOfCode(m.code)));
+        auto* swatch = place(new Swatch(client), layout::kSwatches[m.position]);
+        // The space material's swatch stays empty until space is first drawn.
+        if (m.position != kSpacePosition) swatch->setTile(m.tile);
         swatches_[m.position] = swatch;
     }
 
@@ -237,19 +234,23 @@ void MainWindow::pressCell(Qt::MouseButton button) {
         if (button == Qt::LeftButton) {
             position = palette_->itemIndex();
         } else if (button == Qt::RightButton) {
-            position = positionOfCode(0);
+            position = kSpacePosition;
         } else {
             return;
         }
+        const Material& material = materialAt(position);
         // A cell off the grid (a press before any movement, or after dragging far out)
         // changes nothing.
-        if (!grid_.set(currentCell_.x, currentCell_.y, materialAt(position).code)) return;
-        drawMaterial(currentCell_, position);
+        if (!grid_.set(currentCell_.x, currentCell_.y, material.code)) return;
+        drawMaterial(currentCell_, material);
     });
 }
 
-void MainWindow::drawMaterial(Cell cell, int position) {
-    mapView_->drawCell(cell, swatches_[position]->pictureForDrawing());
+void MainWindow::drawMaterial(Cell cell, const Material& material) {
+    if (material.position == kSpacePosition && !swatches_[kSpacePosition]->hasPicture()) {
+        swatches_[kSpacePosition]->setTile(material.tile);
+    }
+    mapView_->drawTile(cell, material.tile);
 }
 
 std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
@@ -275,8 +276,9 @@ void MainWindow::openMap() {
         const std::string text = loadMapText(*path);
         mapTextBuffer_->setPlainText(codePageText(text));
         readMapText(text, grid_, [this](int x, int y) {
-            const int position = positionOfCode(grid_.at(x, y));
-            if (position >= 0) drawMaterial({x, y}, position);
+            if (const Material* material = materialOfCode(grid_.at(x, y))) {
+                drawMaterial({x, y}, *material);
+            }
         });
     });
 }

@@ -75,8 +75,8 @@ private:
 
     void createControls();
     void setTabOrder();
-    // Draws the tile of palette position `position` into `cell`.
-    void drawMaterial(Cell cell, int position);
+    // Draws the material's tile into `cell`; space's swatch shows from its first drawing on.
+    void drawMaterial(Cell cell, const Material& material);
     // The path chosen in `dialog` as the file services take it; nothing when cancelled.
     std::optional<std::string> choosePath(FileDialog& dialog);
 

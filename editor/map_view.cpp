@@ -8,15 +8,40 @@ namespace trellin {
 
 MapView::MapView(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
-void MapView::drawCell(Cell cell, const QImage& swatch) {
-    picture_.drawCell(cell, swatch);
-    update();
+QImage MapView::view() const {
+    if (!picture_.exists()) return {};
+    return QImage(picture_.pixels(), FieldPicture::kSize, FieldPicture::kSize, FieldPicture::kSize,
+                  QImage::Format_Grayscale8);
 }
 
-void MapView::paintEvent(QPaintEvent*) {
+QImage MapView::image() const { return view().convertToFormat(QImage::Format_RGB32); }
+
+void MapView::updateSquare(Cell cell, bool existed) {
+    // The first draw makes the whole white picture appear.
+    if (!existed) {
+        update();
+        return;
+    }
+    const Square sq = squareOfCell(cell);
+    update(QRect(sq.left, sq.top, kCellPixels, kCellPixels));
+}
+
+void MapView::drawTile(Cell cell, const Tile& tile) {
+    const bool existed = picture_.exists();
+    picture_.drawTile(cell, tile);
+    updateSquare(cell, existed);
+}
+
+void MapView::setSquare(Cell cell, const SquareBits& bits) {
+    const bool existed = picture_.exists();
+    picture_.setSquare(cell, bits);
+    updateSquare(cell, existed);
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
     if (!picture_.exists()) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_.image());
+    painter.drawImage(event->rect(), view(), event->rect());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {

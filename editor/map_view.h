@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
-#include "editor/field_picture.h"
+#include "level/field_picture.h"
 
 namespace trellin {
 
@@ -15,8 +16,12 @@ public:
 
     const FieldPicture& picture() const { return picture_; }
 
-    // Copies the swatch's tile into the cell's square; see FieldPicture::drawCell.
-    void drawCell(Cell cell, const QImage& swatch);
+    // The picture as an RGB image; null while it does not exist.
+    QImage image() const;
+
+    // See FieldPicture::drawTile and setSquare; each repaints the cell's square.
+    void drawTile(Cell cell, const Tile& tile);
+    void setSquare(Cell cell, const SquareBits& bits);
 
 signals:
     // In the view's own pixels; may lie outside it while the left button is held.
@@ -30,6 +35,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The picture's own bytes seen as an image, without a copy.
+    QImage view() const;
+    void updateSquare(Cell cell, bool existed);
+
     FieldPicture picture_;
     // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
     // the field with another button held must not reach the window.

@@ -6,18 +6,16 @@ namespace trellin {
 
 Swatch::Swatch(QWidget* parent) : QWidget(parent) {}
 
-void Swatch::setPicture(const QImage& picture) {
-    picture_ = picture;
-    update();
-}
-
-const QImage& Swatch::pictureForDrawing() {
-    if (picture_.isNull()) {
-        QImage blank(size(), QImage::Format_RGB32);
-        blank.fill(Qt::white);
-        setPicture(blank);
+void Swatch::setTile(const Tile& tile) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            image.setPixel(column, row,
+                           tile.isWhite(column, row) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
     }
-    return picture_;
+    picture_ = image;
+    update();
 }
 
 void Swatch::paintEvent(QPaintEvent*) {

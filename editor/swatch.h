@@ -3,22 +3,19 @@
 #include <QImage>
 #include <QWidget>
 
+#include "level/material.h"
+
 namespace trellin {
 
-// A small picture beside a palette item, stretched to its size without smoothing. It is
-// also the source the field copies a material's tile from.
+// A small picture beside a palette item: a material's tile stretched to the swatch's size
+// without smoothing. A swatch without a picture shows the background behind it.
 class Swatch : public QWidget {
     Q_OBJECT
 public:
     explicit Swatch(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
-    // Null while the swatch has no picture; it then shows the background behind it.
-    const QImage& picture() const { return picture_; }
-
-    // The picture to draw a cell from. A swatch without one gets a white picture of its
-    // own size, which it shows from then on.
-    const QImage& pictureForDrawing();
+    void setTile(const Tile& tile);
+    bool hasPicture() const { return !picture_.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

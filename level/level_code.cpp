@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,9 @@ namespace trellin {
 namespace {
 
 constexpr int kCells = MapGrid::kField * MapGrid::kField;
+// The game reads runs in chunks of at most 121 cells, each marked by the material's code
+// plus 20. Both are fixed by the format the game loads. Material codes lie within -6..6,
+// so a marker (14..26) can never be read as a material.
 constexpr int kChunk = 121;
 constexpr int kMarkerOffset = 20;
 
@@ -29,14 +33,20 @@ std::string quoted(std::string_view token) {
 
 std::string at(std::size_t column) { return " at column " + std::to_string(column); }
 
-// The material whose single-cell token or run marker is exactly `token`.
+// The material whose single-cell token or run marker is exactly `token`, written as the
+// encoder writes it: plain decimal, no "+", no leading zeros, no "-0".
 std::optional<std::int32_t> materialOfToken(std::string_view token, int offset) {
-    for (const Material& m : materials()) {
-        std::string text;
-        appendDecimal(text, std::int64_t{m.code} + offset, "");
-        if (token == text) return m.code;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    std::string canonical;
+    appendDecimal(canonical, value, "");
+    if (canonical != token || value - offset < INT32_MIN || value - offset > INT32_MAX) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const Material* m = materialOfCode(static_cast<std::int32_t>(value - offset));
+    if (m == nullptr) return std::nullopt;
+    return m->code;
 }
 
 // Writes the cells of a level code into a fresh grid, in level code order.

@@ -7,7 +7,9 @@ namespace trellin {
 
 // The level being edited: 22 columns by 22 rows of signed 32-bit material codes,
 // addressed (column, row), both counted from 1. Columns and rows 1..20 are the field the
-// game sees; column and row 21 are a border that map files store; 22 is never used.
+// game sees; column and row 21 are a border that map files store. Column and row 22 are in
+// no file and no level code, yet a press can write them: a drag just past the field's right
+// or bottom edge with the left button held puts the current cell there.
 // A fresh grid is 0 everywhere.
 class MapGrid {
 public:

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "level/material.h"
+
 namespace trellin {
 namespace {
 
@@ -36,12 +38,23 @@ char* putIndex(char* p, int value) {
     return p;
 }
 
+// The pass of each material in each direction (index 1: vertical), -1 for none.
+using PassTable = std::array<std::array<int, kMaterialCount>, 2>;
+PassTable passTable() {
+    PassTable table;
+    for (auto& direction : table) direction.fill(-1);
+    for (std::size_t k = 0; k < kPasses.size(); ++k) {
+        const Material* m = materialOfCode(kPasses[k].code);
+        table[kPasses[k].vertical][static_cast<std::size_t>(m->position)] = static_cast<int>(k);
+    }
+    return table;
+}
+
 // The pass that lists runs of `code` in this direction, or -1.
 int passOf(std::int32_t code, bool vertical) {
-    for (std::size_t k = 0; k < kPasses.size(); ++k) {
-        if (kPasses[k].code == code && kPasses[k].vertical == vertical) return static_cast<int>(k);
-    }
-    return -1;
+    static const PassTable kTable = passTable();
+    const Material* m = materialOfCode(code);
+    return m == nullptr ? -1 : kTable[vertical][static_cast<std::size_t>(m->position)];
 }
 
 }  // namespace

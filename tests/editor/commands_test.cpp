@@ -6,6 +6,7 @@
 #include "level/level_code.h"
 #include "level/map_file.h"
 #include "temp_dir.h"
+#include "tests/support/random_map.h"
 
 namespace trellin {
 namespace {
@@ -142,6 +143,32 @@ TEST_F(CommandsTest, OpenDrawsEachCellReadAndLeavesUnknownCodesUndrawn) {
     EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
     EXPECT_EQ(bufferText(), QString::fromStdString(readBytes(path)).replace("\r\n", "\n"));
     EXPECT_EQ(codeText(), "kept");
+}
+
+TEST_F(CommandsTest, OpenShowsExactlyTheLibrarysPictureOfTheMap) {
+    std::mt19937 rng(8);
+    MapGrid grid = randomMaterialMap(rng, 3, MapGrid::kStored);
+    grid.set(4, 4, 3);  // no tile: stays white
+    grid.set(9, 1, -7);
+    const std::string text = mapFileText(grid);
+    const std::string path = dir.file("random.trq");
+    writeBytes(path, text);
+    answer(path);
+    mainWindow.openMapButton()->click();
+    ASSERT_TRUE(prompts.errors.empty());
+
+    MapGrid read;
+    FieldPicture library;
+    readMapText(text, read, [&](int x, int y) { library.drawCode({x, y}, read.at(x, y)); });
+    ASSERT_TRUE(library.exists());
+    const QImage shownField = shown(field());
+    for (int y = 0; y < FieldPicture::kSize; ++y) {
+        for (int x = 0; x < FieldPicture::kSize; ++x) {
+            ASSERT_EQ(shownField.pixel(x, y),
+                      library.isWhite(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
+                << x << "," << y;
+        }
+    }
 }
 
 TEST_F(CommandsTest, OpenOfAShortFileRedrawsEveryCellWithItsOwnValue) {

@@ -53,7 +53,7 @@ struct Editor {
         prompts.answers.push_back(QString::fromStdString(path));
         (window.*button)()->click();
     }
-    QImage picture() const { return window.mapView()->picture().image(); }
+    QImage picture() const { return window.mapView()->image(); }
     QString bufferText() const { return window.mapTextBuffer()->toPlainText(); }
     QPlainTextEdit* codeBox() const { return window.levelCodeBox(); }
     // As UTF-8, which a failing check prints readably.

@@ -224,16 +224,16 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
     EXPECT_EQ(columnText(), QString::number(model.cell.x));
     EXPECT_EQ(rowText(), QString::number(model.cell.y));
 
-    const FieldPicture& picture = field()->picture();
-    ASSERT_EQ(picture.exists(), model.pictureExists);
+    ASSERT_EQ(field()->picture().exists(), model.pictureExists);
+    const QImage picture = field()->image();
     if (model.pictureExists) {
         for (int y = 1; y <= MapGrid::kField; ++y) {
             for (int x = 1; x <= MapGrid::kField; ++x) {
-                ASSERT_EQ(squareOf(picture.image(), x, y), expectedSquare(model.grid.at(x, y)))
+                ASSERT_EQ(squareOf(picture, x, y), expectedSquare(model.grid.at(x, y)))
                     << "cell " << x << "," << y;
             }
         }
-        EXPECT_EQ(shown(field()), picture.image().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(shown(field()), picture);
     }
 
     // The run reached the cases it exists for.

@@ -166,9 +166,8 @@ TEST_F(PointerTest, PressOffTheFieldWritesOnlyGridCellsAndDrawsNothing) {
         MapGrid expected;
         if (c.written) expected.set(cell.x, cell.y, 5);
         EXPECT_EQ(window.grid(), expected);
-        const FieldPicture& picture = window.mapView()->picture();
         if (c.written) {
-            EXPECT_TRUE(allWhiteExcept(picture.image(), {-99, -99}));
+            EXPECT_TRUE(allWhiteExcept(window.mapView()->image(), {-99, -99}));
         }
     }
 }

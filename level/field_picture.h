@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "level/geometry.h"
+#include "level/material.h"
+
+namespace trellin {
+
+// A cell's 16 x 16 square of the field picture, packed: sixteen rows, top first; in each,
+// bit 15 is the leftmost pixel and a 1 bit is white.
+struct SquareBits {
+    std::array<std::uint16_t, kCellPixels> rows{};
+    friend bool operator==(const SquareBits&, const SquareBits&) = default;
+};
+
+// The picture of the field, as the editor shows it and the converter renders it:
+// kFieldPixels x kFieldPixels pixels, one byte each, 0 black and 255 white, rows top first.
+// It does not exist until the first cell is drawn; then it is made white and keeps every
+// square drawn into it. Nothing here throws.
+class FieldPicture {
+public:
+    static constexpr int kSize = kFieldPixels;
+
+    bool exists() const { return !pixels_.empty(); }
+
+    // kSize * kSize bytes once the picture exists; null before.
+    const std::uint8_t* pixels() const { return exists() ? pixels_.data() : nullptr; }
+
+    // White where the picture does not exist or the point lies outside it.
+    bool isWhite(int px, int py) const;
+
+    // Draws `tile` into the cell's square, each tile pixel as a 2 x 2 block. Creates the
+    // picture first; a square not inside the picture then draws nothing.
+    void drawTile(Cell cell, const Tile& tile);
+
+    // Draws the tile of `code` as drawTile() does. A code without a tile draws nothing,
+    // does not create the picture, and gives false.
+    bool drawCode(Cell cell, std::int32_t code);
+
+    // The cell's square as it is now (white where the picture does not exist or the square
+    // lies outside it), and the same put back; putting back creates the picture.
+    SquareBits square(Cell cell) const;
+    void setSquare(Cell cell, const SquareBits& bits);
+
+private:
+    static bool inside(const Square& sq);
+    void create();
+
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace trellin

@@ -1,0 +1,96 @@
+#include "level/field_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace trellin {
+namespace {
+
+// The expected 16 x 16 square of a tile: each tile pixel a 2 x 2 block.
+SquareBits stretched(const Tile& tile) {
+    SquareBits bits;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            if (tile.isWhite(x / 2, y / 2))
+                bits.rows[y] |= static_cast<std::uint16_t>(1u << (15 - x));
+        }
+    }
+    return bits;
+}
+
+TEST(FieldPicture, DoesNotExistUntilTheFirstDrawThenIsWhiteBesideIt) {
+    FieldPicture picture;
+    EXPECT_FALSE(picture.exists());
+    EXPECT_EQ(picture.pixels(), nullptr);
+    EXPECT_TRUE(picture.isWhite(0, 0));
+
+    picture.drawCode({2, 3}, 6);  // concrete: black but for its bottom row
+    ASSERT_TRUE(picture.exists());
+    int black = 0;
+    for (int y = 0; y < FieldPicture::kSize; ++y) {
+        for (int x = 0; x < FieldPicture::kSize; ++x) {
+            const std::uint8_t p = picture.pixels()[y * FieldPicture::kSize + x];
+            ASSERT_TRUE(p == 0 || p == 255);
+            const bool inSquare = x >= 16 && x < 32 && y >= 32 && y < 48;
+            if (p == 0) {
+                ++black;
+                ASSERT_TRUE(inSquare && y < 46) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(black, 16 * 14);
+}
+
+TEST(FieldPicture, EachMaterialDrawsItsTileStretchedAndOthersNothing) {
+    for (const Material& m : materials()) {
+        SCOPED_TRACE(m.code);
+        FieldPicture picture;
+        picture.drawCode({20, 20}, 6);  // black under the square first
+        EXPECT_TRUE(picture.drawCode({20, 20}, m.code));
+        EXPECT_EQ(picture.square({20, 20}), stretched(m.tile));
+    }
+    for (std::int32_t code : {3, 4, 7, -1, -7, 25, INT32_MIN, INT32_MAX}) {
+        FieldPicture picture;
+        EXPECT_FALSE(picture.drawCode({1, 1}, code)) << code;
+        EXPECT_FALSE(picture.exists());
+        picture.drawCode({1, 1}, 6);
+        const SquareBits before = picture.square({1, 1});
+        EXPECT_FALSE(picture.drawCode({1, 1}, code));
+        EXPECT_EQ(picture.square({1, 1}), before);
+    }
+}
+
+TEST(FieldPicture, SquaresOutsideThePictureDrawNothingButCreateIt) {
+    for (const Cell cell : {Cell{21, 1}, Cell{1, 21}, Cell{22, 22}, Cell{0, 5}, Cell{-3, -3}}) {
+        FieldPicture picture;
+        picture.drawCode(cell, 6);
+        ASSERT_TRUE(picture.exists());
+        for (int i = 0; i < FieldPicture::kSize * FieldPicture::kSize; ++i) {
+            ASSERT_EQ(picture.pixels()[i], 255) << cell.x << "," << cell.y;
+        }
+        EXPECT_EQ(picture.square(cell), stretched(*tileOfCode(0)));
+    }
+}
+
+TEST(FieldPicture, ASquareTakenAndPutBackRestoresItExactly) {
+    FieldPicture picture;
+    picture.drawCode({5, 5}, -6);
+    const SquareBits figure = picture.square({5, 5});
+    picture.drawCode({5, 5}, 5);
+    picture.drawCode({6, 5}, 2);
+    EXPECT_NE(picture.square({5, 5}), figure);
+    const SquareBits ladder = picture.square({6, 5});
+    picture.setSquare({5, 5}, figure);
+    EXPECT_EQ(picture.square({5, 5}), stretched(*tileOfCode(-6)));
+    EXPECT_EQ(picture.square({6, 5}), ladder);  // the neighbour is untouched
+
+    FieldPicture fresh;
+    fresh.setSquare({1, 1}, SquareBits{});
+    ASSERT_TRUE(fresh.exists());
+    EXPECT_FALSE(fresh.isWhite(15, 15));
+    EXPECT_TRUE(fresh.isWhite(16, 0));
+}
+
+}  // namespace
+}  // namespace trellin
