@@ -1,5 +1,6 @@
 #include "convert/job.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,13 +39,43 @@ std::string resultPath(const std::string& folder, const std::string& input, Comm
     return path;
 }
 
-void writeStandardOutput(std::string_view bytes) {
+void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw LevelError::streamWrite();
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+// The standard output or error stream that `st` is, if any: /dev/stdout, /proc/self/fd/1.
+int standardStreamOf(const struct stat& st) {
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat s {};
+        if (::fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino) return fd;
+    }
+    return -1;
+}
+
+// A device, a FIFO or a socket has no folder to hold a temporary copy and nothing to keep,
+// so it takes the bytes as they come. A standard stream named by path is written through
+// its descriptor, so that an appending or shared stream is not replaced.
+bool writeDirectly(const std::string& path, std::string_view bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (const int stream = standardStreamOf(st); stream >= 0) {
+        writeAll(stream, bytes);
+        return true;
+    }
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw LevelError::cannotCreate(path);
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    writeAll(fd, bytes);
+    return true;
 }
 
 }  // namespace
@@ -91,8 +122,8 @@ void runJob(const Job& job, const Options& options) {
     if (!job.conflict.empty()) throw LevelError(job.conflict);
     const std::string result = convertInput(options.command, job.input, options.scale);
     if (job.output.empty()) {
-        writeStandardOutput(result);
-    } else {
+        writeAll(STDOUT_FILENO, result);
+    } else if (!writeDirectly(job.output, result)) {
         saveFileSafely(job.output, result);
     }
 }

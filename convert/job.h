@@ -22,7 +22,8 @@ std::vector<Job> planJobs(const Options& options);
 
 // Converts the input and writes the result in one piece: a file through saveFileSafely(),
 // so that a failure leaves no partial file, or standard output only once all is converted.
-// Throws LevelError.
+// An output that is not a regular file (a device, a FIFO) is written directly, and one that
+// is the standard output or error stream through that stream. Throws LevelError.
 void runJob(const Job& job, const Options& options);
 
 }  // namespace trellin

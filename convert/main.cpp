@@ -10,6 +10,7 @@
 #include "convert/error_text.h"
 #include "convert/job.h"
 #include "convert/options.h"
+#include "level/save_signals.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void printTo(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace trellin;
+    installSaveSignalHandling();
 
     // A closed reader shows up as "Stream write error", not as a silent death.
     std::signal(SIGPIPE, SIG_IGN);

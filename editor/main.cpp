@@ -3,8 +3,10 @@
 
 #include "editor/main_window.h"
 #include "editor/qt_prompts.h"
+#include "level/save_signals.h"
 
 int main(int argc, char* argv[]) {
+    trellin::installSaveSignalHandling();
     QApplication app(argc, argv);
     trellin::QtPrompts prompts;
     trellin::MainWindow window(prompts);

@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 
 #include "level/level_error.h"
+#include "level/save_signals.h"
 
 namespace trellin {
 namespace {
 
-// Closes and removes the temporary file unless released.
+// Linux's own limit on a chain of symbolic links.
+constexpr int kMaxLinks = 40;
+
+// Closes the temporary file, and removes it unless it became the target.
 class TempFile {
 public:
     TempFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -21,7 +27,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
         if (fd_ >= 0) ::close(fd_);
-        if (!released_) ::unlink(path_.c_str());
+        if (!done_) discard();
     }
 
     int fd() const { return fd_; }
@@ -31,21 +37,46 @@ public:
         fd_ = -1;
         return ::close(fd) == 0;
     }
-    void release() { released_ = true; }
+    void discard() {
+        save_signals::Deferral held;
+        ::unlink(path_.c_str());
+        save_signals::disarm();
+        done_ = true;
+    }
+    // Call under a Deferral, right after the rename.
+    void committed() {
+        save_signals::disarm();
+        done_ = true;
+    }
 
 private:
     int fd_;
     std::string path_;
-    bool released_ = false;
+    bool done_ = false;
 };
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
     }
+    return true;
+}
+
+bool readAllAt(int fd, std::string& bytes, off_t offset) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;  // shorter than it was a moment ago
+        done += static_cast<std::size_t>(n);
+        offset += n;
+    }
+    bytes.resize(done);
     return true;
 }
 
@@ -55,49 +86,137 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// The file a save really replaces: the target of a symbolic link, or the path itself.
-std::string resolveTarget(const std::string& path) {
+// The name a save really writes: the end of a chain of symbolic links, which need not
+// exist; a relative link is read from its own folder. False for a loop or a link that
+// cannot be read.
+bool resolveTarget(const std::string& path, std::string& target) {
+    std::string p = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = p;
+            return true;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(p.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
+        link.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = p.rfind('/');
+        if (link.front() != '/' && slash != std::string::npos) link = p.substr(0, slash + 1) + link;
+        p = std::move(link);
+    }
+    return false;
+}
+
+// Writes `bytes` over the open file `fd` and cuts it to their length. Only the old bytes
+// the new ones cover, at most bytes.size() of them, are kept aside: with them and the old
+// length the old file comes back whole after a failure.
+void rewriteInPlace(int fd, const std::string& path, std::string_view bytes) {
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf) == nullptr) return path;
-    return buf;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw LevelError::cannotCreate(path);
+
+    // A signal must not leave the file half old, half new.
+    save_signals::Deferral held;
+    const off_t oldSize = st.st_size;
+    std::string old(std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(oldSize)), '\0');
+    if (!readAllAt(fd, old, 0)) throw LevelError::cannotCreate(path);
+
+    const auto newSize = static_cast<off_t>(bytes.size());
+    if (!writeAllAt(fd, bytes, 0) || ::fsync(fd) != 0 || ::ftruncate(fd, newSize) != 0 ||
+        ::fsync(fd) != 0) {
+        writeAllAt(fd, old, 0);
+        ::ftruncate(fd, oldSize);
+        ::fsync(fd);
+        throw LevelError::streamWrite();
+    }
+}
+
+// The file opened for a rewrite in place, or -1 when it may not be read and written.
+int openForRewrite(const std::string& target) {
+    return ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
 }
 
 }  // namespace
 
 void saveFileSafely(const std::string& path, std::string_view bytes) {
-    const std::string target = resolveTarget(path);
+    static std::mutex oneSaveAtATime;
+    const std::lock_guard<std::mutex> lock(oneSaveAtATime);
+
+    std::string target;
+    if (!resolveTarget(path, target)) throw LevelError::cannotCreate(path);
     const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string base = target.substr(dir.size());
     if (base.empty()) throw LevelError::cannotCreate(path);
 
-    mode_t mode = newFileMode();
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
-            throw LevelError::cannotCreate(path);
-        }
-        mode = st.st_mode & 07777;
-    }
-
-    std::string tempPath = dir + "." + base + ".XXXXXX";
-    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
-    if (fd < 0) throw LevelError::cannotCreate(path);
-    TempFile temp(fd, tempPath);
-
-    if (!writeAll(temp.fd(), bytes) || ::fsync(temp.fd()) != 0 || !temp.close()) {
-        throw LevelError::streamWrite();
-    }
-    if (::chmod(temp.path().c_str(), mode) != 0 ||
-        ::rename(temp.path().c_str(), target.c_str()) != 0) {
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
         throw LevelError::cannotCreate(path);
     }
-    temp.release();
+    const auto inPlaceOrFail = [&] {
+        const int fd = openForRewrite(target);
+        if (fd < 0) throw LevelError::cannotCreate(path);
+        rewriteInPlace(fd, path, bytes);
+    };
+    // A new copy would leave the other names with the old bytes.
+    if (exists && st.st_nlink > 1) return inPlaceOrFail();
+
+    // A short fixed pattern fits beside any name the file system allows.
+    std::string tempPath = dir + ".trellin-XXXXXX";
+    int fd = -1;
+    int createError = 0;
+    {
+        save_signals::Deferral held;
+        fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+        createError = errno;
+        if (fd >= 0 && !save_signals::arm(tempPath)) {
+            ::close(fd);
+            ::unlink(tempPath.c_str());
+            fd = -1;
+            createError = ENAMETOOLONG;
+        }
+    }
+    if (fd < 0) {
+        if (exists && (createError == EACCES || createError == EPERM)) return inPlaceOrFail();
+        throw LevelError::cannotCreate(path);
+    }
+    TempFile temp(fd, tempPath);
+
+    if (exists) {
+        struct stat ts {};
+        if (::fstat(fd, &ts) != 0) throw LevelError::cannotCreate(path);
+        if ((ts.st_uid != st.st_uid || ts.st_gid != st.st_gid) &&
+            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not allowed to give the copy the old owner: keep the file itself if we can.
+            const int rewriteFd = openForRewrite(target);
+            if (rewriteFd >= 0) {
+                temp.discard();
+                return rewriteInPlace(rewriteFd, path, bytes);
+            }
+        }
+    }
+    const mode_t mode = exists ? st.st_mode & 07777 : newFileMode();
+    if (!writeAllAt(temp.fd(), bytes, 0) || ::fsync(temp.fd()) != 0) {
+        throw LevelError::streamWrite();
+    }
+    // After fchown, which clears the set-user-ID and set-group-ID bits.
+    if (::fchmod(temp.fd(), mode) != 0) throw LevelError::cannotCreate(path);
+    if (!temp.close()) throw LevelError::streamWrite();
+    {
+        save_signals::Deferral held;
+        if (::rename(temp.path().c_str(), target.c_str()) != 0) {
+            throw LevelError::cannotCreate(path);
+        }
+        temp.committed();
+    }
 
     // Make the rename itself durable; the data is already safe if this fails.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -5,15 +5,30 @@
 
 namespace trellin {
 
-// Replaces the file at `path` with `bytes` so that a failure never damages what was there:
-// the bytes go to a temporary file in the same folder, which replaces the target only once
-// every byte is written and flushed. A symbolic link is followed; the old file's permission
-// bits are kept (a new file gets 0666 less the umask).
+// Replaces the file at `path` with `bytes` so that a failure never damages what was there,
+// and so that the file stays what it was apart from its bytes.
+//
+// Symbolic links are followed, dangling ones too (at most 40 in a chain), and the file they
+// lead to is written; the links stay. The file itself is written in one of two ways:
+// - Replacement, the usual way: the bytes go to a temporary file ".trellin-XXXXXX" in the
+//   file's folder, which gets the old file's permission bits, owner and group, and replaces
+//   it by a rename only once every byte is written and flushed. A new file gets 0666 less
+//   the umask and the saver's owner.
+// - Rewriting in place, when a replacement would change what the file is or cannot be made:
+//   the file has other hard links; the folder forbids a new file but the file may be
+//   written; or the saver may not give the new copy the old owner or group (a user saving
+//   another user's writable file). The old bytes the write covers are read first; if the
+//   write fails part-way, they and the old length are put back, so the old file is whole.
+//   Should the file be unreadable (so that nothing could be put back), the last case keeps
+//   the replacement and the saver's ownership; the first two fail with "Cannot create file".
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT never cut a rewrite in place or the final rename in
+// two; with installSaveSignalHandling() they remove the temporary file (save_signals.h).
+// Saves are serialised process-wide.
 //
 // Throws LevelError "Cannot create file <path>" when the file cannot be made (missing or
-// unwritable folder, a target that is a folder or a read-only file) and "Stream write error"
-// when writing fails part-way. Either way the old file is untouched and no temporary file
-// is left.
+// unwritable folder, a target that is a folder, a device or a read-only file, a link loop)
+// and "Stream write error" when writing fails part-way. Either way the old file keeps its
+// bytes and no temporary file is left.
 void saveFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace trellin

@@ -10,8 +10,10 @@
 #include <filesystem>
 
 #include "level/level_error.h"
+#include "level/save_signals.h"
 #include "temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/save_cases.h"
 
 namespace trellin {
 namespace {
@@ -139,6 +141,31 @@ TEST(SaveFileSafely, UnwritableFolderAndReadOnlyFile) {
     EXPECT_EQ(readBytes(readOnly), "keep");
     EXPECT_EQ(readBytes(inLocked), "kept");
     EXPECT_EQ(entries(locked), std::vector<std::string>{"map.trq"});
+}
+
+// The shared table, with the programs' own signal set-up in place of the test's: a size
+// limit must fail the write, not kill the saver.
+TEST(SaveFileSafely, SaveCases) {
+    std::string bytes;
+    for (int i = 0; i < 1500; ++i) bytes += static_cast<char>('A' + i % 23);
+    save_cases::runAll({bytes, [&](const save_cases::SaveRequest& r) {
+                            return runInChild([&]() -> std::string {
+                                installSaveSignalHandling();
+                                if (r.asNobody && !save_cases::becomeNobody()) {
+                                    return "could not become nobody";
+                                }
+                                const rlimit lim{r.sizeLimit, r.sizeLimit};
+                                if (r.sizeLimit != 0 && ::setrlimit(RLIMIT_FSIZE, &lim) != 0) {
+                                    return "could not limit the file size";
+                                }
+                                try {
+                                    saveFileSafely(r.path, bytes);
+                                } catch (const LevelError& e) {
+                                    return e.what();
+                                }
+                                return "";
+                            });
+                        }});
 }
 
 }  // namespace
