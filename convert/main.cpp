@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/error_text.h"
 #include "convert/job.h"
 #include "convert/options.h"
+#include "convert/terminal_text.h"
+#include "level/error_text.h"
 #include "level/save_signals.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             failed = true;
             const std::string prefix = nameInputs ? job.input + ": " : "";
-            printTo(stderr, visibleControls(prefix + errorSentence(e.what())) + "\n");
+            printTo(stderr, visibleControls(prefix + shownErrorText(e.what())) + "\n");
         }
     }
     return failed ? 1 : 0;

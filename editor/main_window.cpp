@@ -12,12 +12,12 @@
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
-#include "editor/error_text.h"
 #include "editor/map_view.h"
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
 #include "editor/prompts.h"
 #include "editor/swatch.h"
+#include "level/error_text.h"
 #include "level/level_code.h"
 #include "level/map_file.h"
 #include "level/safe_save.h"
@@ -217,7 +217,7 @@ void MainWindow::guarded(Body&& body) {
 }
 
 void MainWindow::showError(const std::exception& error) {
-    prompts_.showError(title_, errorBoxText(QString::fromUtf8(error.what())));
+    prompts_.showError(title_, QString::fromStdString(shownErrorText(error.what())));
 }
 
 void MainWindow::trackPointer(int x, int y) {

@@ -7,10 +7,11 @@
 namespace trellin {
 
 // A failure of a level operation. what() is the exact text shown to the user (UTF-8),
-// without the closing full stop that the error box may add.
+// without the closing full stop that the error box may add; a NUL byte in the message is
+// kept visible as "␀" (see withVisibleNul()).
 class LevelError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LevelError(std::string_view message);
 
     static LevelError cannotCreate(std::string_view path);
     static LevelError cannotOpen(std::string_view path);

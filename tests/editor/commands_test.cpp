@@ -1,8 +1,8 @@
 #include <QPushButton>
 
-#include "editor/error_text.h"
 #include "editor/swatch.h"
 #include "editor_fixture.h"
+#include "level/error_text.h"
 #include "level/level_code.h"
 #include "level/map_file.h"
 #include "temp_dir.h"
@@ -218,7 +218,7 @@ TEST_F(CommandsTest, OpenOfAHugeBadLineShowsAShortenedErrorAndChangesNothing) {
     answer(path);
     mainWindow.openMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_LE(prompts.errors[0].text.size(), kMaxShownErrorChars);
+    EXPECT_LE(static_cast<std::size_t>(prompts.errors[0].text.size()), kMaxShownErrorChars);
     EXPECT_TRUE(prompts.errors[0].text.endsWith("7z' is not a valid integer value."));
     EXPECT_EQ(mainWindow.grid(), MapGrid());
 }

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "editor/error_text.h"
+#include "level/error_text.h"
 #include "temp_dir.h"
 
 namespace trellin {
@@ -46,7 +46,7 @@ TEST(QtPromptsTest, ErrorBoxIsACriticalBoxWithOneOkAndPlainText) {
         EXPECT_TRUE(box->isModal());
         box->buttons().front()->click();
     });
-    prompts.showError("trellin", errorBoxText("<b>not bold</b>"));
+    prompts.showError("trellin", QString::fromStdString(shownErrorText("<b>not bold</b>")));
     EXPECT_TRUE(seen);
 }
 
@@ -57,8 +57,9 @@ TEST(QtPromptsTest, ErrorBoxForAHugeMessageComesUpAndCloses) {
         shownText = box->text();
         box->buttons().front()->click();
     });
-    prompts.showError("trellin", errorBoxText("'" + QString(10'000'000, '7') + "z'"));
-    EXPECT_LE(shownText.size(), kMaxShownErrorChars);
+    prompts.showError("trellin", QString::fromStdString(
+                                     shownErrorText("'" + std::string(10'000'000, '7') + "z'")));
+    EXPECT_LE(static_cast<std::size_t>(shownText.size()), kMaxShownErrorChars);
     // "'" is code 39: no full stop.
     EXPECT_TRUE(shownText.endsWith("7z'")) << shownText.right(20).toStdString();
 }
