@@ -174,9 +174,10 @@ TEST(CommandLineTest, ReadsTheMapAndTheOptions) {
         const std::string args = c.arguments.join(' ').toStdString();
         EXPECT_EQ(request.mapPath, c.map) << args;
         EXPECT_EQ(request.exitStatus, c.status) << args;
-        EXPECT_TRUE(request.text.startsWith(c.textStart))
-            << args << ": " << request.text.toStdString();
-        if (c.status == 2) EXPECT_TRUE(request.text.endsWith("Try 'trellin --help'.\n")) << args;
+        EXPECT_EQ(request.text.left(c.textStart.size()), c.textStart) << args;
+        if (c.status == 2) {
+            EXPECT_TRUE(request.text.endsWith("Try 'trellin --help'.\n")) << args;
+        }
     }
 }
 

@@ -63,9 +63,9 @@ status=0
 echo "PASS: trellin --version, --help and a bad option without a display"
 
 # The manual pages carry the programs' own help.
-grep -q '^\.TH TRELLIN 1' "$share/man/man1/trellin.1" || fail "trellin.1 has no title"
+grep -q '^\.TH TRELLIN "1"' "$share/man/man1/trellin.1" || fail "trellin.1 has no title"
 grep -q 'left button' "$share/man/man1/trellin.1" || fail "trellin.1 lacks the pointer"
-grep -q '^\.TH TRELLIN-CONVERT 1' "$share/man/man1/trellin-convert.1" ||
+grep -q '^\.TH TRELLIN-CONVERT "1"' "$share/man/man1/trellin-convert.1" ||
     fail "trellin-convert.1 has no title"
 man -l "$share/man/man1/trellin.1" >/dev/null 2>&1 || true  # man may be absent; not required
 echo "PASS: manual pages"
@@ -91,7 +91,7 @@ before=$(query)
 data=$work/data
 mkdir -p "$data/mime/packages"
 cp "$share/mime/packages/$app_id.xml" "$data/mime/packages/"
-update-mime-database "$data/mime"
+update-mime-database "$data/mime" >"$work/update-mime.log"
 after=$(query XDG_DATA_HOME="$data")
 [ "$after" = "$map_type" ] || fail "xdg-mime names $after, not $map_type"
 grep -q "^$map_type text/plain$" "$data/mime/subclasses" || fail "not a sub-class of text/plain"
