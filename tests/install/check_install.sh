@@ -91,7 +91,7 @@ before=$(query)
 data=$work/data
 mkdir -p "$data/mime/packages"
 cp "$share/mime/packages/$app_id.xml" "$data/mime/packages/"
-update-mime-database "$data/mime" >"$work/update-mime.log"
+update-mime-database "$data/mime" >"$work/update-mime.log" 2>&1
 after=$(query XDG_DATA_HOME="$data")
 [ "$after" = "$map_type" ] || fail "xdg-mime names $after, not $map_type"
 grep -q "^$map_type text/plain$" "$data/mime/subclasses" || fail "not a sub-class of text/plain"
