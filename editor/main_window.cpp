@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include "editor/bevel.h"
@@ -315,7 +316,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const std::optional<QString> path = droppedMapPath(event->mimeData());
     if (!path) return;
     event->acceptProposedAction();
-    openMapFile(*path);
+    // Read once the drop has ended: an error box must not hold the file manager's drag open.
+    QTimer::singleShot(0, this, [this, path = *path] { openMapFile(path); });
 }
 
 void MainWindow::makeLevelCode() {

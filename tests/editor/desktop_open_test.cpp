@@ -90,6 +90,7 @@ class DropTest : public EditorTest {
 protected:
     // Drags `urls` over the window and drops them; whether the window took the drop.
     bool drop(const QList<QUrl>& urls) {
+        const MapGrid before = mainWindow.grid();
         QMimeData data;
         data.setUrls(urls);
         const QPoint point = mainWindow.rect().center();
@@ -98,6 +99,8 @@ protected:
         QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&mainWindow, &dropped);
         EXPECT_EQ(enter.isAccepted(), dropped.isAccepted());
+        EXPECT_EQ(mainWindow.grid(), before);  // read only after the drop has ended
+        QCoreApplication::processEvents();
         return dropped.isAccepted();
     }
 
