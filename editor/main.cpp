@@ -1,15 +1,36 @@
-// Trellin: the level editor's start. Shows the window and runs until it is closed.
+// Trellin: the level editor's start. Reads the command line before anything needs a display,
+// shows the window, opens the map it was given and runs until the window is closed.
 #include <QApplication>
+#include <cstdio>
 
+#include "editor/app_icon.h"
+#include "editor/command_line.h"
 #include "editor/main_window.h"
 #include "editor/qt_prompts.h"
+#include "editor/window_start.h"
 #include "level/save_signals.h"
 
 int main(int argc, char* argv[]) {
     trellin::installSaveSignalHandling();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    const trellin::StartRequest request = trellin::readCommandLine(arguments, TRELLIN_VERSION);
+    if (request.exitStatus) {
+        std::fputs(request.text.toLocal8Bit().constData(),
+                   *request.exitStatus == 0 ? stdout : stderr);
+        return *request.exitStatus;
+    }
+
     QApplication app(argc, argv);
+    // No display name: Qt would add it to every window title, the error box's included.
+    QApplication::setApplicationName("trellin");
+    QApplication::setApplicationVersion(TRELLIN_VERSION);
+    // The Wayland app id and the taskbar's match with the installed desktop entry.
+    QGuiApplication::setDesktopFileName(trellin::kApplicationId);
+    QApplication::setWindowIcon(trellin::programIcon());
+
     trellin::QtPrompts prompts;
     trellin::MainWindow window(prompts);
-    window.show();
+    trellin::showWindow(window, request.mapPath);
     return QApplication::exec();
 }

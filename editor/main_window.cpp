@@ -1,14 +1,20 @@
 #include "editor/main_window.h"
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
@@ -105,6 +111,16 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The one local file a drop carries; nothing for several, a folder or a remote address.
+std::optional<QString> droppedMapPath(const QMimeData* data) {
+    if (data == nullptr) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    QString path = urls.front().toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir()) return std::nullopt;
+    return path;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
@@ -122,6 +138,7 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     move(kWindowPosition);
     resize(kClientSize);
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;
@@ -270,17 +287,39 @@ void MainWindow::saveMap() {
 
 void MainWindow::openMap() {
     guarded([&] {
-        const auto path = choosePath(openMapDialog_);
-        if (!path) return;
-        mapTextBuffer_->clear();
-        const std::string text = loadMapText(*path);
-        mapTextBuffer_->setPlainText(codePageText(text));
-        readMapText(text, grid_, [this](int x, int y) {
-            if (const Material* material = materialOfCode(grid_.at(x, y))) {
-                drawMaterial({x, y}, *material);
-            }
-        });
+        if (const auto path = choosePath(openMapDialog_)) readMapFrom(*path);
     });
+}
+
+void MainWindow::openMapFile(const QString& path) {
+    guarded([&] { readMapFrom(QFile::encodeName(path).toStdString()); });
+}
+
+void MainWindow::readMapFrom(const std::string& path) {
+    mapTextBuffer_->clear();
+    const std::string text = loadMapText(path);
+    mapTextBuffer_->setPlainText(codePageText(text));
+    readMapText(text, grid_, [this](int x, int y) {
+        if (const Material* material = materialOfCode(grid_.at(x, y))) {
+            drawMaterial({x, y}, *material);
+        }
+    });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedMapPath(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedMapPath(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = droppedMapPath(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    // Read once the drop has ended: an error box must not hold the file manager's drag open.
+    QTimer::singleShot(0, this, [this, path = *path] { openMapFile(path); });
 }
 
 void MainWindow::makeLevelCode() {

@@ -11,6 +11,9 @@
 #include "level/map_grid.h"
 #include "level/material.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -64,9 +67,17 @@ public:
     void pressCell(Qt::MouseButton button);
     void saveMap();
     void openMap();
+    // Open without its dialog: reads the map file at `path` into the grid and the field.
+    void openMapFile(const QString& path);
     void makeLevelCode();
     void saveLevelCode();
     void listSegments();
+
+protected:
+    // One dropped local map file is opened as Open opens it; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Runs an action's body; an exception ends it there and goes to showError().
@@ -79,6 +90,8 @@ private:
     void drawMaterial(Cell cell, const Material& material);
     // The path chosen in `dialog` as the file services take it; nothing when cancelled.
     std::optional<std::string> choosePath(FileDialog& dialog);
+    // Open's work after its dialog, on a path as the file services take it.
+    void readMapFrom(const std::string& path);
 
     Prompts& prompts_;
     QString title_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real editor in its own X server and drives it with real pointer and keyboard
 # input: lays a few materials, makes the level code, saves it through the real file dialog
-# by typing a name, and compares the saved file byte for byte.
+# by typing a name, and compares the saved file byte for byte. Then starts it again with a
+# map file argument and compares the field on the screen with the map's tiles, pixel for pixel.
 # Usage: end_to_end.sh path/to/trellin [screenshot.png]
 set -euo pipefail
 trellin=$1
@@ -86,3 +87,62 @@ actual=$(cat "$work/level.txt")
 printf '%s' "$expected" | cmp - "$work/level.txt" || fail "level.txt holds '$actual', expected '$expected'"
 kill -0 "$app_pid" || fail "trellin ended"
 echo "PASS: level.txt holds $expected"
+
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+
+# `trellin MAP`: player (1, 1), bricks (2, 1), concrete (3, 1), ladder (20, 20), box in
+# column 21 (not on the field), the rest space. The file lists columns 1 to 21 of each row.
+{
+    printf '%s\r\n' -6 5 6
+    for n in $(seq 4 441); do
+        case $n in 21) echo -2 ;; 419) echo 2 ;; *) echo 0 ;; esac
+    done | sed 's/$/\r/'
+} >"$work/start.trq"
+"$trellin" "$work/start.trq" 2>"$work/trellin.log" &
+app_pid=$!
+wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window for MAP"
+window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# The field as the map's tiles draw it: each tile pixel a 2 x 2 block, 0 black, 255 white.
+# Tile rows are bytes, most significant bit leftmost, a 1 bit white.
+expected_field() {
+    awk 'BEGIN {
+        hex = "0123456789ABCDEF"
+        tile["-6"] = "18 18 81 C3 C3 81 18 18"; tile["5"] = "20 20 20 FF 04 04 04 FF"
+        tile["6"] = "00 00 00 00 00 00 00 FF"; tile["2"] = "BD 81 BD BD BD 81 BD BD"
+        code[1, 1] = "-6"; code[2, 1] = "5"; code[3, 1] = "6"; code[20, 20] = "2"
+        for (py = 0; py < 320; py++) for (px = 0; px < 320; px++) {
+            x = int(px / 16) + 1; y = int(py / 16) + 1
+            if (!((x, y) in code)) { print 255; continue }
+            split(tile[code[x, y]], rows, " ")
+            r = rows[int((py % 16) / 2) + 1]
+            row = 16 * (index(hex, substr(r, 1, 1)) - 1) + index(hex, substr(r, 2, 1)) - 1
+            bit = int(row / 2 ^ (7 - int((px % 16) / 2))) % 2
+            print bit ? 255 : 0
+        }
+    }'
+}
+expected_field >"$work/expected_field"
+# What the screen shows at the field, client (8, 8) to (327, 327), as the same numbers.
+shown_field() {
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "320x320+$((X + 8))+$((Y + 8))" +repage \
+        -colorspace gray -depth 8 gray:- | od -An -v -tu1 | tr -s ' ' '\n' | sed '/^$/d'
+}
+field_matches() { shown_field >"$work/shown_field" && cmp -s "$work/expected_field" "$work/shown_field"; }
+# Each look takes a screenshot, so fewer and slower looks than wait_for's.
+looked=0
+until field_matches; do
+    looked=$((looked + 1))
+    [ "$looked" -lt 30 ] || break
+    sleep 1
+done
+[ "$looked" -lt 30 ] || {
+    wrong=$(paste -d' ' "$work/expected_field" "$work/shown_field" | awk '$1 != $2' | wc -l)
+    fail "the field of trellin MAP differs from the map's tiles in $wrong pixels"
+}
+kill -0 "$app_pid" || fail "trellin MAP ended"
+echo "PASS: trellin MAP shows the map's 320 x 320 field pixel for pixel"
