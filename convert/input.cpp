@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstddef>
 
+#include "level/fd_io.h"
 #include "level/level_error.h"
 #include "level/map_file.h"
 #include "level/regular_file.h"
@@ -22,8 +22,7 @@ std::string readAll(int fd, const std::string& path, std::size_t limit,
     std::string text;
     char buf[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = readSome(fd, buf, sizeof buf);
         if (n < 0) throw LevelError::cannotOpen(path);
         if (n == 0) return text;
         if (text.size() + static_cast<std::size_t>(n) > limit) throw LevelError(tooLong);

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "convert/conversion.h"
+#include "level/fd_io.h"
 #include "level/level_error.h"
 #include "level/safe_save.h"
 
@@ -39,13 +39,8 @@ std::string resultPath(const std::string& folder, const std::string& input, Comm
     return path;
 }
 
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw LevelError::streamWrite();
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+void writeOut(int fd, std::string_view bytes) {
+    if (!writeAll(fd, bytes)) throw LevelError::streamWrite();
 }
 
 // The standard output or error stream that `st` is, if any: /dev/stdout, /proc/self/fd/1.
@@ -64,7 +59,7 @@ bool writeDirectly(const std::string& path, std::string_view bytes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     if (const int stream = standardStreamOf(st); stream >= 0) {
-        writeAll(stream, bytes);
+        writeOut(stream, bytes);
         return true;
     }
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return false;
@@ -74,7 +69,7 @@ bool writeDirectly(const std::string& path, std::string_view bytes) {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
-    writeAll(fd, bytes);
+    writeOut(fd, bytes);
     return true;
 }
 
@@ -122,7 +117,7 @@ void runJob(const Job& job, const Options& options) {
     if (!job.conflict.empty()) throw LevelError(job.conflict);
     const std::string result = convertInput(options.command, job.input, options.scale);
     if (job.output.empty()) {
-        writeAll(STDOUT_FILENO, result);
+        writeOut(STDOUT_FILENO, result);
     } else if (!writeDirectly(job.output, result)) {
         saveFileSafely(job.output, result);
     }

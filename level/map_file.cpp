@@ -2,38 +2,17 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <limits>
 
 #include "level/decimal.h"
+#include "level/fd_io.h"
 #include "level/level_error.h"
+#include "level/line_ends.h"
 #include "level/regular_file.h"
 #include "level/safe_save.h"
 
 namespace trellin {
 namespace {
-
-// Walks the lines of a text; a CR LF pair is one line end, any other CR or LF is one too.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text) {}
-
-    // The next line without its end, or nothing when the text is used up.
-    std::optional<std::string_view> next() {
-        const std::size_t size = text_.size();
-        if (pos_ >= size) return std::nullopt;
-        std::size_t end = pos_;
-        while (end < size && text_[end] != '\r' && text_[end] != '\n') ++end;
-        const std::string_view line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (end < size && text_[end] == '\r' && pos_ < size && text_[pos_] == '\n') ++pos_;
-        return line;
-    }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -65,31 +44,39 @@ std::string loadMapText(const std::string& path) {
 std::string readMapStream(int fd, const std::string& name) {
     std::string text;
     int lineEnds = 0;
-    bool pendingCr = false;  // the last byte read was a CR whose LF may follow
+    std::size_t scanned = 0;  // no line end begins before this
     char buf[1 << 16];
-    while (lineEnds < kMapFileLines) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+    for (bool atEnd = false; lineEnds < kMapFileLines && !atEnd;) {
+        const ssize_t n = readSome(fd, buf, sizeof buf);
         if (n < 0) throw LevelError::cannotOpen(name);
-        if (n == 0) break;
-        std::size_t i = 0;
-        for (; i < static_cast<std::size_t>(n) && lineEnds < kMapFileLines; ++i) {
-            const char c = buf[i];
-            if (c == '\r' || (c == '\n' && !pendingCr)) ++lineEnds;
-            pendingCr = c == '\r';
+        atEnd = n == 0;
+        text.append(buf, static_cast<std::size_t>(n));
+        // A CR at the end waits for the next byte, which may make it a CR LF pair.
+        const bool holdBack = !atEnd && !text.empty() && text.back() == '\r';
+        const std::string_view known(text.data(), text.size() - (holdBack ? 1 : 0));
+        while (lineEnds < kMapFileLines) {
+            const std::optional<LineEnd> end = findLineEnd(known, scanned);
+            if (!end) {
+                scanned = known.size();
+                break;
+            }
+            scanned = end->next;
+            if (++lineEnds == kMapFileLines) text.resize(end->at + 1);
         }
-        text.append(buf, i);
         if (text.size() > kMaxMapTextBytes) throw LevelError::cannotOpen(name);
     }
     return text;
 }
 
 void readMapText(std::string_view text, MapGrid& grid, const CellVisitor& visit) {
-    LineReader lines(text);
+    std::size_t pos = 0;
     for (int n = 0; n < kMapFileLines; ++n) {
         const int x = n % MapGrid::kStored + 1;
         const int y = n / MapGrid::kStored + 1;
-        const std::string_view line = lines.next().value_or(std::string_view{});
+        const std::optional<LineEnd> end = findLineEnd(text, pos);
+        const std::size_t lineEnd = end ? end->at : text.size();
+        const std::string_view line = text.substr(pos, lineEnd - pos);
+        pos = end ? end->next : text.size();
         if (!line.empty()) {
             const std::optional<std::int32_t> value = parseCellValue(line);
             if (!value) throw LevelError::invalidInteger(line);

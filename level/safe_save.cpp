@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "level/fd_io.h"
 #include "level/level_error.h"
 #include "level/save_signals.h"
 
@@ -55,22 +56,11 @@ private:
     bool done_ = false;
 };
 
-bool writeAllAt(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
-    }
-    return true;
-}
-
+// Reads `bytes.size()` bytes from `offset` on, fewer when the file is shorter.
 bool readAllAt(int fd, std::string& bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, offset);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = readSome(fd, bytes.data() + done, bytes.size() - done, offset);
         if (n < 0) return false;
         if (n == 0) break;  // shorter than it was a moment ago
         done += static_cast<std::size_t>(n);
@@ -126,9 +116,9 @@ void rewriteInPlace(int fd, const std::string& path, std::string_view bytes) {
     if (!readAllAt(fd, old, 0)) throw LevelError::cannotCreate(path);
 
     const auto newSize = static_cast<off_t>(bytes.size());
-    if (!writeAllAt(fd, bytes, 0) || ::fsync(fd) != 0 || ::ftruncate(fd, newSize) != 0 ||
+    if (!writeAll(fd, bytes, 0) || ::fsync(fd) != 0 || ::ftruncate(fd, newSize) != 0 ||
         ::fsync(fd) != 0) {
-        writeAllAt(fd, old, 0);
+        writeAll(fd, old, 0);
         ::ftruncate(fd, oldSize);
         ::fsync(fd);
         throw LevelError::streamWrite();
@@ -201,7 +191,7 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
         }
     }
     const mode_t mode = exists ? st.st_mode & 07777 : newFileMode();
-    if (!writeAllAt(temp.fd(), bytes, 0) || ::fsync(temp.fd()) != 0) {
+    if (!writeAll(temp.fd(), bytes, 0) || ::fsync(temp.fd()) != 0) {
         throw LevelError::streamWrite();
     }
     // After fchown, which clears the set-user-ID and set-group-ID bits.

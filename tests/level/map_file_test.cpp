@@ -236,6 +236,25 @@ TEST(LoadMapText, StopsAtTheEndOfLine441) {
     EXPECT_EQ(loadMapText(path), joinLines(std::vector<std::string>(441, "6"), "\n"));
 }
 
+TEST(LoadMapText, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
+    // The first line fills the reader's first 64 KiB read up to and including its CR, so
+    // the LF arrives with the next read; each case moves the pair by a byte either way.
+    for (const std::size_t crAt : {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}}) {
+        SCOPED_TRACE(crAt);
+        std::string text = std::string(crAt - 1, ' ') + "6\r\n";
+        for (int n = 1; n < kMapFileLines; ++n) text += std::to_string(n % 7) + "\r\n";
+        text += "9\r\n";  // line 442: never read
+        TempDir dir;
+        writeBytes(dir.file("m.trq"), text);
+        const std::string loaded = loadMapText(dir.file("m.trq"));
+        EXPECT_EQ(loaded, text.substr(0, text.size() - 4));  // ends at the 441st CR
+        MapGrid grid;
+        readMapText(loaded, grid);
+        EXPECT_EQ(grid.at(1, 1), 6);
+        EXPECT_EQ(grid.at(21, 21), 440 % 7);
+    }
+}
+
 TEST(LoadMapText, SparseGigabyteFileAfterAMap) {
     TempDir dir;
     const std::string path = dir.file("huge.trq");

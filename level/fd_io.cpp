@@ -1,0 +1,28 @@
+#include "level/fd_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace trellin {
+
+ssize_t readSome(int fd, char* buffer, std::size_t size, std::optional<off_t> at) {
+    for (;;) {
+        const ssize_t n = at ? ::pread(fd, buffer, size, *at) : ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes, std::optional<off_t> at) {
+    while (!bytes.empty()) {
+        const ssize_t n = at ? ::pwrite(fd, bytes.data(), bytes.size(), *at)
+                             : ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (at) *at += n;
+    }
+    return true;
+}
+
+}  // namespace trellin
