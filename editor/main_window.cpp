@@ -12,6 +12,7 @@
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
+#include "editor/enter_clicks_button.h"
 #include "editor/error_text.h"
 #include "editor/map_view.h"
 #include "editor/material_palette.h"
@@ -90,6 +91,7 @@ Widget* place(Widget* widget, const Placement& placement) {
 QPushButton* makeButton(const QString& text, const Placement& placement, QWidget* parent) {
     auto* button = place(new QPushButton(text, parent), placement);
     button->setAutoDefault(false);
+    clickOnEnter(button);
     return button;
 }
 
