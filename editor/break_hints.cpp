@@ -31,12 +31,15 @@ QString withBreakHints(const QString& text, int longestUnbroken) {
         while (graphemes[last] < lineBreaks[b]) ++last;
         // A break inside a grapheme is no break.
         if (graphemes[last] != lineBreaks[b]) continue;
+        // The blanks that end a stretch are where it breaks already: they do not count.
+        std::size_t content = last;
+        while (content > g && text.at(graphemes[content - 1]).isSpace()) --content;
         const qsizetype start = graphemes[g];
-        if (last - g <= static_cast<std::size_t>(longestUnbroken)) {
+        if (content - g <= static_cast<std::size_t>(longestUnbroken)) {
             shown += QStringView(text).mid(start, lineBreaks[b] - start);
         } else {
             for (std::size_t i = g; i < last; ++i) {
-                if (i > g) shown += QChar(kBreakHint);
+                if (i > g && i < content) shown += QChar(kBreakHint);
                 shown += QStringView(text).mid(graphemes[i], graphemes[i + 1] - graphemes[i]);
             }
         }
