@@ -18,6 +18,7 @@
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
+#include "editor/enter_clicks_button.h"
 #include "editor/map_view.h"
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
@@ -104,6 +105,7 @@ Widget* place(Widget* widget, const Placement& placement) {
 QPushButton* makeButton(const QString& text, const Placement& placement, QWidget* parent) {
     auto* button = place(new QPushButton(text, parent), placement);
     button->setAutoDefault(false);
+    clickOnEnter(button);
     return button;
 }
 

@@ -6,7 +6,8 @@
 namespace trellin {
 
 // How a file dialog is set up: what it is called, whether it saves, its one file type and
-// the suffix it adds to a name typed without one.
+// the suffix it adds to a name typed without one (an open dialog only when no file of the
+// name as typed exists).
 struct FileDialogSetup {
     QString name;
     bool save = false;

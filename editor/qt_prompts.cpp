@@ -2,21 +2,47 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
 
+#include "editor/break_hints.h"
+#include "editor/file_kind_icon_provider.h"
+
 namespace trellin {
 
+namespace {
+
+// An open dialog's choice: a file that exists is taken as typed; the default suffix goes only
+// on a name without one that does not exist as typed.
+QString withOpenSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo typed(path);
+    if (suffix.isEmpty() || typed.exists() || typed.isSymLink() || typed.isDir() ||
+        typed.fileName().contains('.')) {
+        return path;
+    }
+    return path + '.' + suffix;
+}
+
+}  // namespace
+
 std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup, const QString& offered) {
+    // Outlives the dialog, which does not own it.
+    FileKindIconProvider icons;
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(setup.name);
     // Qt's own dialog looks and behaves the same on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Qt's icons and type names read a file's contents to guess its type, on the window's
+    // thread: one file that blocks on read (/proc/kmsg, a stalled mount) would hang the window.
+    dialog.setIconProvider(&icons);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(setup.fileTypeName + " (" + setup.pattern + ")");
-    dialog.setDefaultSuffix(setup.defaultSuffix);
+    // Qt would add the suffix to an existing file typed without one; opening adds it below.
+    if (setup.save) dialog.setDefaultSuffix(setup.defaultSuffix);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (!offered.isEmpty()) dialog.selectFile(offered);
 
@@ -31,11 +57,13 @@ std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup, const
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return files.first();
+    if (setup.save) return files.first();
+    return withOpenSuffix(files.first(), setup.defaultSuffix);
 }
 
 void QtPrompts::showError(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
+    // A long path or line has no place to break and would run past the box's edge.
+    QMessageBox box(QMessageBox::Critical, caption, withBreakHints(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     // A message can carry text from a file; never let it be read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -6,7 +6,10 @@ class QWidget;
 
 namespace trellin {
 
-// The program's real answers: Qt's file dialog and a critical message box, both modal.
+// The program's real answers: Qt's file dialog and a critical message box, both modal. The
+// dialogs tell files apart by name and kind only and never read one. The box shows its text
+// with invisible break hints in stretches too long to wrap otherwise (see withBreakHints), so
+// it stays within the screen; its text() carries them too.
 class QtPrompts : public Prompts {
 public:
     std::optional<QString> choosePath(const FileDialogSetup& dialog,

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real editor in its own X server and drives it with real pointer and keyboard
 # input: lays a few materials, makes the level code, saves it through the real file dialog
-# by typing a name, and compares the saved file byte for byte. Then starts it again with a
-# map file argument and compares the field on the screen with the map's tiles, pixel for pixel.
+# by typing a name, and compares the saved file byte for byte. As root, it then shows the
+# Open dialog on /proc, where a read of /proc/kmsg would block, and checks Escape closes it.
+# Then starts it again with a map file argument and compares the field on the screen with
+# the map's tiles, pixel for pixel.
 # Usage: end_to_end.sh path/to/trellin [screenshot.png]
 set -euo pipefail
 trellin=$1
@@ -67,15 +69,18 @@ click $((352 + 44)) $((344 + 12)) 1   # Make level
 
 click $((520 + 49)) $((352 + 12)) 1   # Save code
 wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
-dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
 # Typing starts once the dialog holds the keyboard focus. With no window manager the dialog
 # takes it itself; should that not happen, it is given the focus as a user's click would.
 dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
-if ! wait_for dialog_focused; then
-    xdotool windowfocus "$dialog" 2>/dev/null || true
-    wait_for dialog_focused || fail "dialog has no focus"
-fi
-sleep 0.2
+focus_dialog() {
+    dialog=$(xdotool search --onlyvisible --name "$1" | head -n1)
+    if ! wait_for dialog_focused; then
+        xdotool windowfocus "$dialog" 2>/dev/null || true
+        wait_for dialog_focused || fail "dialog has no focus"
+    fi
+    sleep 0.2
+}
+focus_dialog '^Save'
 # Typed without ".txt": the dialog adds it.
 xdotool type --delay 20 "$work/level"
 xdotool key Return
@@ -87,6 +92,46 @@ actual=$(cat "$work/level.txt")
 printf '%s' "$expected" | cmp - "$work/level.txt" || fail "level.txt holds '$actual', expected '$expected'"
 kill -0 "$app_pid" || fail "trellin ended"
 echo "PASS: level.txt holds $expected"
+
+proc_dialog_check() {
+    # Gone within 3 s; no wait_for, whose patience would hide a window that stopped answering.
+    dialog_gone() {
+        for _ in $(seq 30); do
+            xdotool search --onlyvisible --name '^Open' >/dev/null || return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    click $((88 + 37)) $((336 + 12)) 1    # Open
+    wait_for xdotool search --onlyvisible --name '^Open' >/dev/null || fail "no open dialog"
+    focus_dialog '^Open'
+    xdotool type --delay 20 /proc/
+    xdotool key Return                    # shows the folder: its files get icons and type names
+    sleep 1
+    # The first Escape may only close the name box's list of completions.
+    xdotool key Escape
+    if ! dialog_gone; then
+        xdotool key Escape
+        dialog_gone || fail "the Open dialog on /proc did not close on Escape"
+    fi
+    kill -0 "$app_pid" || fail "trellin ended"
+    # The window still answers: Make level of the unchanged field gives the same code again.
+    click $((352 + 44)) $((344 + 12)) 1
+    click $((520 + 49)) $((352 + 12)) 1   # Save code, offering level.txt again
+    wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog after /proc"
+    focus_dialog '^Save'
+    rm "$work/level.txt"
+    xdotool key Return
+    wait_for test -f "$work/level.txt" || fail "no level.txt written after /proc"
+    sleep 0.2
+    printf '%s' "$expected" | cmp - "$work/level.txt" || fail "level.txt differs after /proc"
+    echo "PASS: the Open dialog on /proc closed on Escape and the window goes on"
+}
+if [ "$(id -u)" = 0 ]; then
+    proc_dialog_check
+else
+    echo "SKIP: not root, so the Open dialog on /proc (where /proc/kmsg blocks a reader) is not tried"
+fi
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true

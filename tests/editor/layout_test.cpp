@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -215,16 +216,64 @@ TEST_F(LayoutTest, TabVisitsTheControlsInOrderAndOnlyTheSelectedPaletteItem) {
 }
 
 TEST_F(LayoutTest, EnterAndEscapeElsewhereClickNoButton) {
-    for (const char* name : {"Edit1", "Edit2", "RadioGroup1Item4"}) {
+    for (const char* name : {"Edit1", "Edit2", "RadioGroup1Item4", "Memo2"}) {
         QWidget* w = control(name);
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);
         QTest::keyClick(w, Qt::Key_Enter);
+        QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), w) << name;
     }
-    // Make level would fill the code box; the other buttons would ask for a file.
-    EXPECT_EQ(control<QPlainTextEdit>("Memo2")->toPlainText(), "");
+    // In the code box Enter starts a new line. Make level would fill the code box with a level
+    // code; the other buttons would ask for a file.
+    EXPECT_EQ(control<QPlainTextEdit>("Memo2")->toPlainText(), "\n\n\n");
     EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(LayoutTest, EnterAndKeypadEnterClickTheFocusedButtonOnce) {
+    struct Case {
+        const char* button;
+        const char* dialog;  // the dialog it asks, none for Make level
+    };
+    const Case cases[] = {{"Button2", "SaveDialog2"},
+                          {"Button3", "OpenDialog1"},
+                          {"Button4", nullptr},
+                          {"Button1", "SaveDialog1"}};
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    auto* codeBox = control<QPlainTextEdit>("Memo2");
+    for (const Case& c : cases) {
+        for (const auto& [key, modifiers] : enters) {
+            SCOPED_TRACE(std::string(c.button) + (key == Qt::Key_Enter ? " keypad" : ""));
+            auto* button = control<QPushButton>(c.button);
+            button->setFocus();
+            codeBox->clear();
+            prompts.asked.clear();
+            prompts.answers = {std::nullopt};  // the user cancels
+            QSignalSpy clicks(button, &QPushButton::clicked);
+            QTest::keyClick(button, key, modifiers);
+            EXPECT_EQ(clicks.size(), 1);
+            if (c.dialog != nullptr) {
+                ASSERT_EQ(prompts.asked.size(), 1u);
+                EXPECT_EQ(prompts.asked.front().setup.name, c.dialog);
+            } else {
+                EXPECT_TRUE(prompts.asked.empty());
+                EXPECT_FALSE(codeBox->toPlainText().isEmpty());
+            }
+        }
+    }
+    prompts.answers.clear();
+
+    // A held Enter clicks once, as a held Space does; Ctrl+Enter is no Enter.
+    auto* makeLevel = control<QPushButton>("Button4");
+    makeLevel->setFocus();
+    QSignalSpy clicks(makeLevel, &QPushButton::clicked);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QApplication::sendEvent(makeLevel, &repeated);
+    QTest::keyClick(makeLevel, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks.size(), 0);
     EXPECT_TRUE(mainWindow.isVisible());
 }
 

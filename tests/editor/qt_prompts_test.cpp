@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "editor/break_hints.h"
+#include "editor/file_kind_icon_provider.h"
 #include "level/error_text.h"
 #include "temp_dir.h"
 
@@ -59,6 +63,7 @@ TEST(QtPromptsTest, ErrorBoxForAHugeMessageComesUpAndCloses) {
     });
     prompts.showError("trellin", QString::fromStdString(
                                      shownErrorText("'" + std::string(10'000'000, '7') + "z'")));
+    shownText.remove(kBreakHint);
     EXPECT_LE(static_cast<std::size_t>(shownText.size()), kMaxShownErrorChars);
     // "'" is code 39: no full stop.
     EXPECT_TRUE(shownText.endsWith("7z'")) << shownText.right(20).toStdString();
@@ -104,6 +109,134 @@ TEST(QtPromptsTest, OpenDialogAcceptsAMissingFileAndCancelGivesNothing) {
 
     whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_FALSE(prompts.choosePath(setup, {}).has_value());
+}
+
+TEST(QtPromptsTest, ErrorBoxWrapsTextWithoutBreakPointsAndStaysOnTheScreen) {
+    const QString path =
+        "/tmp/" + QString(200, 'a') + '/' + QString(200, 'b') + '/' + QString(180, 'c') + "END.trq";
+    const QString messages[] = {
+        "Cannot open file " + path,
+        "'" + QString("1234567890").repeated(99) + "' is not a valid integer value",
+        "'" + QString(4096, QChar(0x2400)) + "' is not a valid integer value",
+        "Stream write error",
+    };
+    QtPrompts prompts;
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.left(40).toStdString());
+        const QString sentence = QString::fromStdString(shownErrorText(message.toStdString()));
+        bool seen = false;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            seen = true;
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                << box->frameGeometry().width() << "x" << box->frameGeometry().height();
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(QString(label->text()).remove(kBreakHint), sentence);
+            // All of the text, laid out as the label lays it out, fits inside the label.
+            const QRect laidOut = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->width(), 100'000), Qt::TextWordWrap, label->text());
+            EXPECT_LE(laidOut.width(), label->width());
+            EXPECT_LE(laidOut.height(), label->height());
+            EXPECT_TRUE(screen.contains(QRect(label->mapToGlobal(QPoint(0, 0)), label->size())));
+            box->buttons().front()->click();
+        });
+        prompts.showError("trellin", sentence);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST(QtPromptsTest, DialogsTellFilesApartByNameAndKindWithoutReadingThem) {
+    QtPrompts prompts;
+    for (const bool save : {false, true}) {
+        bool seen = false;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            seen = true;
+            EXPECT_NE(dynamic_cast<FileKindIconProvider*>(dialog->iconProvider()), nullptr);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseCustomDirectoryIcons));
+            dialog->reject();
+        });
+        prompts.choosePath({"Dialog", save, "Trellin file", "*.trq", "trq"}, {});
+        EXPECT_TRUE(seen);
+    }
+
+    // A PDF's bytes under names that say nothing, or something else, of what they hold.
+    TempDir dir;
+    for (const char* name : {"level1", "map.trq", "notes.txt"}) {
+        writeBytes(dir.file(name), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n");
+    }
+    const QFileInfo level1(QString::fromStdString(dir.file("level1")));
+    ASSERT_TRUE(QFileIconProvider().type(level1).contains("PDF"))
+        << "Qt's provider no longer reads contents: "
+        << QFileIconProvider().type(level1).toStdString();
+    FileKindIconProvider icons;
+    struct Case {
+        QString path;
+        QString type;
+    };
+    const Case cases[] = {{QString::fromStdString(dir.file("level1")), "File"},
+                          {QString::fromStdString(dir.file("map.trq")), "File"},
+                          {QString::fromStdString(dir.file("notes.txt")), "plain text document"},
+                          {QString::fromStdString(dir.path().string()), "Folder"},
+                          {"/", "Drive"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QFileInfo info(c.path);
+        EXPECT_EQ(icons.type(info), c.type);
+        const auto kind = c.type == "Folder"  ? QAbstractFileIconProvider::Folder
+                          : c.type == "Drive" ? QAbstractFileIconProvider::Drive
+                                              : QAbstractFileIconProvider::File;
+        EXPECT_EQ(icons.icon(info).cacheKey(), icons.icon(kind).cacheKey());
+    }
+}
+
+// The path an Open or Save dialog gives for `typed`, typed into its name box in `dir` and
+// confirmed with Enter.
+std::optional<QString> typeIntoDialog(QtPrompts& prompts, bool save, const QString& dir,
+                                      const QString& typed) {
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(dir);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        // A dialog that did not take the name is closed here so the test goes on.
+        if (dialog->isVisible()) dialog->reject();
+    });
+    return prompts.choosePath(
+        {save ? "SaveDialog2" : "OpenDialog1", save, "Trellin file", "*.trq", "trq"}, {});
+}
+
+TEST(QtPromptsTest, OpenTakesAnExistingFileAsTypedAndSaveAlwaysAddsTheSuffix) {
+    TempDir dir;
+    for (const char* name : {"level1", "level2.trq", "plain", "plain.trq"}) {
+        writeBytes(dir.file(name), "0\n");
+    }
+    const QString folder = QString::fromStdString(dir.path().string());
+    struct Case {
+        bool save;
+        const char* typed;
+        const char* chosen;  // in the folder
+    };
+    const Case cases[] = {
+        {false, "level1", "level1"},          // exists without a suffix
+        {false, "level2", "level2.trq"},      // missing as typed
+        {false, "missing", "missing.trq"},    // missing either way
+        {false, "plain", "plain"},            // both exist: the one typed
+        {false, "level2.trq", "level2.trq"},  //
+        {false, "other.map", "other.map"},    // has a suffix of its own
+        {true, "level1", "level1.trq"},       // a save dialog adds it all the same
+        {true, "missing", "missing.trq"},     //
+        {true, "other.map", "other.map"},     //
+    };
+    QtPrompts prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.save ? "save " : "open ") + c.typed);
+        const auto path = typeIntoDialog(prompts, c.save, folder, c.typed);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->toStdString(), QDir(folder).filePath(c.chosen).toStdString());
+    }
 }
 
 }  // namespace
