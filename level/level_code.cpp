@@ -19,10 +19,18 @@ constexpr int kMarkerOffset = 20;
 
 void appendToken(std::string& out, std::int64_t value) { appendDecimal(out, value, ","); }
 
-// A token as the user typed it, short enough for one line of an error message.
+// A token as the user typed it, short enough for one line of an error message. what() is a
+// C string: a raw NUL would cut the message short, so it is shown as U+2400.
 std::string quoted(std::string_view token) {
     constexpr std::size_t kShown = 24;
-    std::string text = "'" + cp1251ToUtf8(token.substr(0, kShown));
+    std::string text = "'";
+    for (const char c : cp1251ToUtf8(token.substr(0, kShown))) {
+        if (c == '\0') {
+            text += "\u2400";
+        } else {
+            text += c;
+        }
+    }
     if (token.size() > kShown) text += "...";
     return text + "'";
 }
