@@ -8,7 +8,7 @@ common=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-cor
 case "${1:-}" in
     editor) wanted=("${common[@]}") ;;
     test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
-                  libxcb1-dev clang libclang-rt-14-dev
+                  libxcb1-dev clang libclang-rt-14-dev clang-format
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
                   dpkg-dev help2man) ;;
     *) echo "usage: $0 editor|test" >&2; exit 2 ;;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Trellin in build/ and runs every test, then does the same
-# in build-asan/ with sanitizers.
+# Installs what is missing, checks the formatting, builds Trellin in build/ and runs every
+# test, then does the same in build-asan/ with sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh test
+# Formatting first: it takes a second, and a build takes minutes.
+bash tools/check-format.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLIN_WERROR=ON \
     -DTRELLIN_BUILD_TESTS=ON -DTRELLIN_BUILD_BENCH=ON
 cmake --build build -j"$(nproc)"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
 #include "level/level_error.h"
 #include "level/map_file.h"
 #include "temp_dir.h"
+#include "tests/support/child_process.h"
 
 namespace trellin {
 namespace {

@@ -93,6 +93,12 @@ TEST(DecodeLevelCode, MalformedCodesNameWhatAndWhere) {
         {full + "\n\n", "'\n' at column 28 comes after the last ','"},
         {"  abc", "'abc' at column 3 is not followed by ','"},
         {"\n" + full, "'\n20' at column 1 is neither a material code nor a run marker"},
+        // A NUL byte is shown, not taken as the end of the message.
+        {std::string("20\0,121,", 8),
+         "'20\u2400' at column 1 is neither a material code nor a run marker"},
+        {std::string("20,\0\0,", 6), "Count '\u2400\u2400' at column 4 is not a number"},
+        {std::string("20,121,\0", 8) + std::string(30, 'x'),
+         "'\u2400xxxxxxxxxxxxxxxxxxxxxxx...' at column 8 comes after the last ','"},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeError(c.text), c.message) << c.text;
 }
