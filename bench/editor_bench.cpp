@@ -9,7 +9,7 @@
 #include "editor/main_window.h"
 #include "editor/map_view.h"
 #include "editor/prompts.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "level/material.h"
 
 namespace trellin {
@@ -44,7 +44,7 @@ void BM_OpenFullMapAndRedraw(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("full.trq");
     QFile file(path);
-    const std::string text = mapFileText(fullMap());
+    const std::string text = formatMap(fullMap());
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) !=
             static_cast<qint64>(text.size())) {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "level/material.h"
 #include "level/segment_list.h"
 #include "tests/support/random_map.h"
@@ -29,21 +29,21 @@ void BM_SegmentList(benchmark::State& state) {
 }
 BENCHMARK(BM_SegmentList);
 
-void BM_MapFileText(benchmark::State& state) {
+void BM_FormatMap(benchmark::State& state) {
     const MapGrid g = mixedMap();
-    for (auto _ : state) benchmark::DoNotOptimize(mapFileText(g));
+    for (auto _ : state) benchmark::DoNotOptimize(formatMap(g));
 }
-BENCHMARK(BM_MapFileText);
+BENCHMARK(BM_FormatMap);
 
-void BM_ReadMapText(benchmark::State& state) {
-    const std::string text = mapFileText(mixedMap());
+void BM_ParseMap(benchmark::State& state) {
+    const std::string text = formatMap(mixedMap());
     MapGrid g;
     for (auto _ : state) {
-        readMapText(text, g);
+        parseMap(text, g);
         benchmark::DoNotOptimize(g);
     }
 }
-BENCHMARK(BM_ReadMapText);
+BENCHMARK(BM_ParseMap);
 
 }  // namespace
 }  // namespace trellin

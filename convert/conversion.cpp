@@ -3,7 +3,7 @@
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "level/segment_list.h"
 
 namespace trellin {
@@ -12,7 +12,7 @@ namespace {
 // Read as the editor's Open reads: into a fresh grid, stopping at a bad line.
 MapGrid openedMap(const std::string& path) {
     MapGrid grid;
-    readMapText(readMapInput(path), grid);
+    parseMap(readMapInput(path), grid);
     return grid;
 }
 
@@ -27,7 +27,7 @@ std::string convertInput(Command command, const std::string& path, int scale) {
         case Command::Render:
             return fieldPng(readMapInput(path), scale);
         case Command::Decode:
-            return mapFileText(decodeLevelCode(readCodeInput(path)));
+            return formatMap(decodeLevelCode(readCodeInput(path)));
     }
     return {};
 }

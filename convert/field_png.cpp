@@ -7,14 +7,14 @@
 
 #include "level/field_picture.h"
 #include "level/level_error.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 
 namespace trellin {
 
 std::string fieldPng(std::string_view mapText, int scale) {
     MapGrid grid;
     FieldPicture picture;
-    readMapText(mapText, grid, [&](int x, int y) { picture.drawCode({x, y}, grid.at(x, y)); });
+    parseMap(mapText, grid, [&](int x, int y) { picture.drawCode({x, y}, grid.at(x, y)); });
 
     // Only a map of codes without tiles leaves the editor with no picture; its field shows
     // no tile, which is white here.

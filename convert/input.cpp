@@ -6,7 +6,7 @@
 
 #include "level/fd_io.h"
 #include "level/level_error.h"
-#include "level/map_file.h"
+#include "level/map_input.h"
 #include "level/regular_file.h"
 
 namespace trellin {
@@ -33,7 +33,7 @@ std::string readAll(int fd, const std::string& path, std::size_t limit,
 }  // namespace
 
 std::string readMapInput(const std::string& path) {
-    return isStandardInput(path) ? readMapStream(STDIN_FILENO, path) : loadMapText(path);
+    return isStandardInput(path) ? readMapBytes(STDIN_FILENO, path) : readMapBytes(path);
 }
 
 std::string readCodeInput(const std::string& path) {

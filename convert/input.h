@@ -9,7 +9,7 @@ namespace trellin {
 
 // A map file's text up to the end of its 441st line, read as the editor's Open reads it,
 // standard input included: a pipe that never ends fails like an endless file, at
-// kMaxMapTextBytes. Throws LevelError.
+// kMaxMapBytes. Throws LevelError.
 std::string readMapInput(const std::string& path);
 
 // A level code's text. A level code of the Material table is at most 1,200 bytes, so

@@ -26,7 +26,8 @@
 #include "editor/swatch.h"
 #include "level/error_text.h"
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
+#include "level/map_input.h"
 #include "level/safe_save.h"
 #include "level/segment_list.h"
 
@@ -280,7 +281,7 @@ std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
 
 void MainWindow::saveMap() {
     guarded([&] {
-        const std::string text = mapFileText(grid_);
+        const std::string text = formatMap(grid_);
         mapTextBuffer_->clear();
         mapTextBuffer_->setPlainText(codePageText(text));
         if (const auto path = choosePath(saveMapDialog_)) saveFileSafely(*path, text);
@@ -299,9 +300,9 @@ void MainWindow::openMapFile(const QString& path) {
 
 void MainWindow::readMapFrom(const std::string& path) {
     mapTextBuffer_->clear();
-    const std::string text = loadMapText(path);
+    const std::string text = readMapBytes(path);
     mapTextBuffer_->setPlainText(codePageText(text));
-    readMapText(text, grid_, [this](int x, int y) {
+    parseMap(text, grid_, [this](int x, int y) {
         if (const Material* material = materialOfCode(grid_.at(x, y))) {
             drawMaterial({x, y}, *material);
         }

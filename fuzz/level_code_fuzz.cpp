@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "level/map_grid.h"
 #include "level/segment_list.h"
 
@@ -155,7 +155,7 @@ void checkIgnoredCells(const MapGrid& g) {
         cleared.set(i, 22, 0);
     }
     check(trellin::segmentList(cleared) == trellin::segmentList(g), "column or row 22 was read");
-    check(trellin::mapFileText(cleared) == trellin::mapFileText(g), "column or row 22 was saved");
+    check(trellin::formatMap(cleared) == trellin::formatMap(g), "column or row 22 was saved");
     for (int i = 1; i <= MapGrid::kSize; ++i) {
         cleared.set(21, i, 0);
         cleared.set(i, 21, 0);
@@ -166,7 +166,7 @@ void checkIgnoredCells(const MapGrid& g) {
 // What a map file stores of the grid reads back into the same cells.
 void checkMapFileRoundTrip(const MapGrid& g) {
     MapGrid back;
-    trellin::readMapText(trellin::mapFileText(g), back);
+    trellin::parseMap(trellin::formatMap(g), back);
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
             const bool stored = x <= 21 && y <= 21;

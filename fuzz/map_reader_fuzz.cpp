@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "level/level_error.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
+#include "level/map_input.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ struct Outcome {
 Outcome read(std::string_view text) {
     Outcome out;
     try {
-        trellin::readMapText(text, out.grid, [&](int x, int y) {
+        trellin::parseMap(text, out.grid, [&](int x, int y) {
             const int n = out.visits++;
             check(x == n % 21 + 1 && y == n / 21 + 1, "cells visited out of file order");
         });
@@ -136,7 +137,7 @@ std::string loadThroughFile(std::string_view text) {
     ::close(fd);
     std::string loaded;
     try {
-        loaded = trellin::loadMapText(path);
+        loaded = trellin::readMapBytes(path);
     } catch (const trellin::LevelError&) {
         ::unlink(path);
         fail("a readable regular file was refused");
@@ -157,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (lines[n].text.empty()) continue;
         const std::optional<std::int32_t> value = referenceValue(lines[n].text);
-        check(value == trellin::parseCellValue(lines[n].text), "line value differs from reference");
+        check(value == trellin::parseCell(lines[n].text), "line value differs from reference");
         if (!value) {
             bad = n;
             break;

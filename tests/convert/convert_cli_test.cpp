@@ -5,7 +5,7 @@
 #include <random>
 
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "level/material.h"
 #include "level/segment_list.h"
 #include "tests/convert/run_convert.h"
@@ -45,7 +45,7 @@ void expectFailure(const RunResult& r, const std::string& message) {
 TEST(ConvertCli, LevelAndSegmentsPrintTheCodesWithNoLineBreak) {
     TempDir dir;
     const std::string map = dir.file("small.trq");
-    writeBytes(map, mapFileText(smallLevel()));
+    writeBytes(map, formatMap(smallLevel()));
 
     RunResult r = runConvert({"segments", map});
     EXPECT_EQ(r.status, 0);
@@ -62,7 +62,7 @@ TEST(ConvertCli, LevelAndSegmentsPrintTheCodesWithNoLineBreak) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readBytes(dir.file("small.txt")), levelCode(smallLevel()));
-    r = runConvert({"segments", "-o", "-", "-"}, piped(mapFileText(smallLevel())));
+    r = runConvert({"segments", "-o", "-", "-"}, piped(formatMap(smallLevel())));
     EXPECT_EQ(r.out, segmentList(smallLevel()));
 }
 
@@ -96,7 +96,7 @@ TEST(ConvertCli, RenderDrawsTheFieldAsTheEditorShowsIt) {
     g.set(21, 3, 6);  // border: not in the picture
     g.set(20, 20, -6);
     TempDir dir;
-    writeBytes(dir.file("all.trq"), mapFileText(g));
+    writeBytes(dir.file("all.trq"), formatMap(g));
 
     ASSERT_EQ(runConvert({"render", "-o", dir.file("all.png"), dir.file("all.trq")}).status, 0);
     const QImage image(QString::fromStdString(dir.file("all.png")));
@@ -127,7 +127,7 @@ TEST(ConvertCli, RenderOfAMapWithNoTileIsWhite) {
     for (int y = 1; y <= 21; ++y) {
         for (int xx = 1; xx <= 21; ++xx) g.set(xx, y, 9);
     }
-    const RunResult r = runConvert({"render", "-"}, piped(mapFileText(g)));
+    const RunResult r = runConvert({"render", "-"}, piped(formatMap(g)));
     ASSERT_EQ(r.status, 0);
     const QImage image = QImage::fromData(QByteArray::fromStdString(r.out), "PNG");
     ASSERT_EQ(image.size(), QSize(320, 320));
@@ -171,11 +171,11 @@ TEST(ConvertCli, DecodeWritesTheMapOfALevelCode) {
     ASSERT_EQ(runConvert({"decode", "-o", dir.file("floor.trq"), dir.file("floor.txt")}).status, 0);
     MapGrid floor;
     for (int x = 1; x <= 20; ++x) floor.set(x, 20, 6);
-    EXPECT_EQ(readBytes(dir.file("floor.trq")), mapFileText(floor));
+    EXPECT_EQ(readBytes(dir.file("floor.trq")), formatMap(floor));
 
     const RunResult r = runConvert({"decode", "-"}, piped(levelCode(smallLevel()) + "\n"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, mapFileText(smallLevel()));
+    EXPECT_EQ(r.out, formatMap(smallLevel()));
 }
 
 TEST(ConvertCli, MalformedLevelCodeFailsAndWritesNothing) {
@@ -208,7 +208,7 @@ TEST(ConvertCli, RoundTripThroughTheBinaryGivesBackEveryField) {
         maps.push_back(randomMaterialMap(rng, 12));
         const std::string path =
             (dir.path() / "maps" / ("m" + std::to_string(i) + ".trq")).string();
-        writeBytes(path, mapFileText(maps.back()));
+        writeBytes(path, formatMap(maps.back()));
         args.push_back(path);
     }
     ASSERT_EQ(runConvert(args).status, 0);
@@ -219,16 +219,16 @@ TEST(ConvertCli, RoundTripThroughTheBinaryGivesBackEveryField) {
     const RunResult r = runConvert(args);
     ASSERT_EQ(r.status, 0) << r.err;
     for (int i = 0; i < 200; ++i) {
-        ASSERT_EQ(readBytes(dir.file("back/m" + std::to_string(i) + ".trq")), mapFileText(maps[i]))
+        ASSERT_EQ(readBytes(dir.file("back/m" + std::to_string(i) + ".trq")), formatMap(maps[i]))
             << i;
     }
 }
 
 TEST(ConvertCli, SeveralInputsGoOnPastAFailure) {
     TempDir dir;
-    writeBytes(dir.file("a.trq"), mapFileText(smallLevel()));
+    writeBytes(dir.file("a.trq"), formatMap(smallLevel()));
     writeBytes(dir.file("bad.trq"), "x\r\n");
-    writeBytes(dir.file("c.map"), mapFileText(MapGrid{}));
+    writeBytes(dir.file("c.map"), formatMap(MapGrid{}));
     fs::create_directory(dir.path() / "out");
     const RunResult r = runConvert({"segments", "-o", dir.file("out/"), dir.file("a.trq"),
                                     dir.file("bad.trq"), dir.file("gone.trq"), dir.file("c.map")});
@@ -251,7 +251,7 @@ TEST(ConvertCli, SeveralInputsGoOnPastAFailure) {
 
 TEST(ConvertCli, NoResultReplacesAnInputOrAnotherResult) {
     TempDir dir;
-    const std::string map = mapFileText(smallLevel());
+    const std::string map = formatMap(smallLevel());
     writeBytes(dir.file("a.trq"), map);
     fs::create_directory(dir.path() / "b");
     writeBytes(dir.file("b/a.trq"), map);
@@ -296,7 +296,7 @@ TEST(ConvertCli, UsageErrorsAndHelp) {
 
 TEST(ConvertCli, RunsWithAnEmptyEnvironmentAndLoadsNoPlugin) {
     TempDir dir;
-    writeBytes(dir.file("a.trq"), mapFileText(smallLevel()));
+    writeBytes(dir.file("a.trq"), formatMap(smallLevel()));
     const RunResult withEnv = runConvert({"render", dir.file("a.trq")});
     ASSERT_EQ(withEnv.status, 0);
 
@@ -314,7 +314,7 @@ TEST(ConvertCli, RunsWithAnEmptyEnvironmentAndLoadsNoPlugin) {
 
 TEST(ConvertCli, MapOnStandardInputIsReadOnlyUpToItsLastLine) {
     // The writer never closes: the map ends at its 441st line all the same.
-    RunResult r = runConvert({"level", "-"}, piped(mapFileText(smallLevel()) + "more", true));
+    RunResult r = runConvert({"level", "-"}, piped(formatMap(smallLevel()) + "more", true));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, levelCode(smallLevel()));
 

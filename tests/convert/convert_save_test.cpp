@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "tests/convert/run_convert.h"
 #include "tests/support/random_map.h"
 #include "tests/support/save_cases.h"
@@ -77,7 +77,7 @@ TEST(ConvertSave, SaveCasesThroughTheProgram) {
     writeBytes(code, levelCode(MapGrid{}));
     ASSERT_EQ(::chmod(code.c_str(), 0644), 0);
     // decode writes the map file of the code: 441 lines, 1,323 bytes.
-    save_cases::runAll({mapFileText(MapGrid{}), [&](const save_cases::SaveRequest& r) {
+    save_cases::runAll({formatMap(MapGrid{}), [&](const save_cases::SaveRequest& r) {
                             const std::string err = inputs.file("err");
                             const int status = waitFor(startConvert(
                                 {"decode", "-o", r.path, code}, err, {r.asNobody, r.sizeLimit}));
@@ -95,7 +95,7 @@ TEST(ConvertSave, SaveCasesThroughTheProgram) {
 
 TEST(ConvertSave, OutputsThatAreNoRegularFileAreWrittenDirectly) {
     TempDir dir;
-    writeBytes(dir.file("a.trq"), mapFileText(MapGrid{}));
+    writeBytes(dir.file("a.trq"), formatMap(MapGrid{}));
     const std::string expected = levelCode(MapGrid{});
 
     RunResult r = runConvert({"level", "-o", "/dev/null", dir.file("a.trq")});
@@ -166,7 +166,7 @@ TEST(ConvertSave, SignalsDuringABatchLeaveNoTemporaryFile) {
     fs::create_directory(dir.path() / "out");
     for (int i = 0; i < 40; ++i) {
         args.push_back(dir.file("maps/m" + std::to_string(i) + ".trq"));
-        writeBytes(args.back(), mapFileText(randomMaterialMap(rng, 6)));
+        writeBytes(args.back(), formatMap(randomMaterialMap(rng, 6)));
     }
     struct Run {
         int nthTempFile;  // 0: after `delayMs` instead

@@ -4,7 +4,7 @@
 #include "editor_fixture.h"
 #include "level/error_text.h"
 #include "level/level_code.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "temp_dir.h"
 #include "tests/support/random_map.h"
 
@@ -24,7 +24,7 @@ protected:
     static std::string mapText(const std::vector<std::pair<Cell, int>>& cells) {
         MapGrid grid;
         for (const auto& [cell, value] : cells) grid.set(cell.x, cell.y, value);
-        return mapFileText(grid);
+        return formatMap(grid);
     }
 
     TempDir dir;
@@ -150,7 +150,7 @@ TEST_F(CommandsTest, OpenShowsExactlyTheLibrarysPictureOfTheMap) {
     MapGrid grid = randomMaterialMap(rng, 3, MapGrid::kStored);
     grid.set(4, 4, 3);  // no tile: stays white
     grid.set(9, 1, -7);
-    const std::string text = mapFileText(grid);
+    const std::string text = formatMap(grid);
     const std::string path = dir.file("random.trq");
     writeBytes(path, text);
     answer(path);
@@ -159,7 +159,7 @@ TEST_F(CommandsTest, OpenShowsExactlyTheLibrarysPictureOfTheMap) {
 
     MapGrid read;
     FieldPicture library;
-    readMapText(text, read, [&](int x, int y) { library.drawCode({x, y}, read.at(x, y)); });
+    parseMap(text, read, [&](int x, int y) { library.drawCode({x, y}, read.at(x, y)); });
     ASSERT_TRUE(library.exists());
     const QImage shownField = shown(field());
     for (int y = 0; y < FieldPicture::kSize; ++y) {

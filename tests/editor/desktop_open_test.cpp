@@ -7,7 +7,7 @@
 #include "editor/command_line.h"
 #include "editor/window_start.h"
 #include "editor_fixture.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "temp_dir.h"
 
 namespace trellin {
@@ -17,7 +17,7 @@ std::string mapWithPlayerAt(int x, int y) {
     MapGrid grid;
     grid.set(x, y, -6);
     grid.set(2, 2, 5);
-    return mapFileText(grid);
+    return formatMap(grid);
 }
 
 void expectPlayerMapShown(MainWindow& window, int x, int y) {

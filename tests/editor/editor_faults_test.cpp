@@ -12,7 +12,7 @@
 #include <set>
 
 #include "editor_fixture.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
 #include "temp_dir.h"
 
 namespace trellin {
@@ -36,7 +36,7 @@ std::string numberedMapText() {
     for (int y = 1; y <= MapGrid::kStored; ++y) {
         for (int x = 1; x <= MapGrid::kStored; ++x) grid.set(x, y, numberedCode(x, y));
     }
-    return mapFileText(grid);
+    return formatMap(grid);
 }
 
 // One window, shown nowhere, driven through its buttons with a fake dialog seam.

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "level/level_error.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
+#include "level/map_input.h"
 #include "temp_dir.h"
 #include "tests/support/child_process.h"
 
@@ -33,7 +34,7 @@ struct Outcome {
 Outcome openMap(const std::string& path) {
     Outcome out;
     try {
-        readMapFile(path, out.grid, [&](int, int) { ++out.visits; });
+        parseMap(readMapBytes(path), out.grid, [&](int, int) { ++out.visits; });
     } catch (const LevelError& e) {
         out.error = e.what();
     }
@@ -100,12 +101,12 @@ TEST(OpenFaults, TextPastTheLimitIsRefusedWhole) {
     sevenFirst.set(1, 1, 7);
 
     // Exactly at the limit the file still reads; one byte more and it is refused untouched.
-    writeBytes(path, std::string(kMaxMapTextBytes - 3, ' ') + "7\r\n");
+    writeBytes(path, std::string(kMaxMapBytes - 3, ' ') + "7\r\n");
     Outcome out = openMap(path);
     EXPECT_EQ(out.error, "");
     EXPECT_TRUE(out.grid == sevenFirst);
 
-    writeBytes(path, std::string(kMaxMapTextBytes - 2, ' ') + "7\r\n");
+    writeBytes(path, std::string(kMaxMapBytes - 2, ' ') + "7\r\n");
     out = openMap(path);
     EXPECT_EQ(out.error, "Cannot open file " + path);
     EXPECT_TRUE(out.grid == numbered());
@@ -123,7 +124,7 @@ TEST(OpenFaults, UnreadableFileForAnUnprivilegedUser) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string path = dir.file("secret.trq");
-    writeBytes(path, mapFileText(MapGrid{}));
+    writeBytes(path, formatMap(MapGrid{}));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
 
     const std::string result = runInChild([&]() -> std::string {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "level/level_error.h"
-#include "level/map_file.h"
+#include "level/map_format.h"
+#include "level/safe_save.h"
 #include "temp_dir.h"
 #include "tests/support/child_process.h"
 
@@ -41,7 +42,7 @@ std::string listing(const fs::path& dir) {
 }
 
 TEST(SaveFaults, FullFilesystemKeepsTheOldMap) {
-    ASSERT_GT(mapFileText(wideMap()).size(), 4096u);
+    ASSERT_GT(formatMap(wideMap()).size(), 4096u);
 
     struct Case {
         const char* mountOptions;
@@ -66,11 +67,11 @@ TEST(SaveFaults, FullFilesystemKeepsTheOldMap) {
                        std::strerror(errno);
             }
             const MapGrid old = c.newMapFirst ? wideMap() : MapGrid{};
-            writeMapFile(path, old);
+            saveFileSafely(path, formatMap(old));
             const std::string before = readBytes(path);
             std::string error = "(no error)";
             try {
-                writeMapFile(path, c.newMapFirst ? MapGrid{} : wideMap());
+                saveFileSafely(path, formatMap(c.newMapFirst ? MapGrid{} : wideMap()));
             } catch (const LevelError& e) {
                 error = e.what();
             }

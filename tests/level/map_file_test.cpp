@@ -1,5 +1,3 @@
-#include "level/map_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,9 @@
 #include <vector>
 
 #include "level/level_error.h"
+#include "level/map_format.h"
+#include "level/map_input.h"
+#include "level/safe_save.h"
 #include "temp_dir.h"
 
 namespace trellin {
@@ -38,7 +39,7 @@ std::string errorOf(const std::function<void()>& f) {
     return "(no error)";
 }
 
-TEST(ParseCellValue, AcceptedForms) {
+TEST(ParseCell, AcceptedForms) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"0", 0},
         {"12", 12},
@@ -59,13 +60,13 @@ TEST(ParseCellValue, AcceptedForms) {
         {"  $0", 0},
     };
     for (const auto& [text, value] : cases) {
-        const auto parsed = parseCellValue(text);
+        const auto parsed = parseCell(text);
         ASSERT_TRUE(parsed.has_value()) << text;
         EXPECT_EQ(*parsed, value) << text;
     }
 }
 
-TEST(ParseCellValue, RejectedForms) {
+TEST(ParseCell, RejectedForms) {
     for (const char* text : {"",
                              " ",
                              "   ",
@@ -91,18 +92,18 @@ TEST(ParseCellValue, RejectedForms) {
                              " - 1",
                              "\xEF\xBB\xBF"
                              "1"}) {
-        EXPECT_FALSE(parseCellValue(text).has_value()) << "[" << text << "]";
+        EXPECT_FALSE(parseCell(text).has_value()) << "[" << text << "]";
     }
-    EXPECT_FALSE(parseCellValue(std::string_view("1\0", 2)).has_value());
+    EXPECT_FALSE(parseCell(std::string_view("1\0", 2)).has_value());
 }
 
-TEST(MapFileText, FreshGridIs441ZeroLines) {
-    const std::string text = mapFileText(MapGrid{});
+TEST(FormatMap, FreshGridIs441ZeroLines) {
+    const std::string text = formatMap(MapGrid{});
     EXPECT_EQ(text.size(), 1323u);
     EXPECT_EQ(text, joinLines(std::vector<std::string>(441, "0")));
 }
 
-TEST(MapFileText, OrderAndNumberForms) {
+TEST(FormatMap, OrderAndNumberForms) {
     MapGrid g = numbered();
     g.set(1, 1, -6);
     g.set(2, 1, 7);
@@ -115,20 +116,20 @@ TEST(MapFileText, OrderAndNumberForms) {
     lines[0] = "-6";
     lines[1] = "7";
     lines[2] = "-2147483648";
-    EXPECT_EQ(mapFileText(g), joinLines(lines));
+    EXPECT_EQ(formatMap(g), joinLines(lines));
 }
 
-TEST(ReadMapText, LineEndsOfEveryKind) {
+TEST(ParseMap, LineEndsOfEveryKind) {
     const std::vector<std::string> values = {"1", "2", "3", "4", "5", "6"};
     for (const char* end : {"\r\n", "\n", "\r"}) {
         MapGrid g;
-        readMapText(joinLines(values, end), g);
+        parseMap(joinLines(values, end), g);
         for (int x = 1; x <= 6; ++x) EXPECT_EQ(g.at(x, 1), x) << "end " << int(end[0]);
         EXPECT_EQ(g.at(7, 1), 0);
     }
     // LF CR and CR CR LF are two line ends each: the empty line between keeps its cell.
     MapGrid g = numbered();
-    readMapText("1\n\r2\r\r\n3", g);
+    parseMap("1\n\r2\r\r\n3", g);
     EXPECT_EQ(g.at(1, 1), 1);
     EXPECT_EQ(g.at(2, 1), 102);
     EXPECT_EQ(g.at(3, 1), 2);
@@ -137,11 +138,11 @@ TEST(ReadMapText, LineEndsOfEveryKind) {
     EXPECT_EQ(g.at(6, 1), 106);
 }
 
-TEST(ReadMapText, ShortFilesChangeOnlyWhatTheyReachAndVisitAll) {
+TEST(ParseMap, ShortFilesChangeOnlyWhatTheyReachAndVisitAll) {
     MapGrid g = numbered();
     std::vector<std::pair<int, int>> visited;
-    readMapText(joinLines(std::vector<std::string>(21, "5")), g,
-                [&](int x, int y) { visited.emplace_back(x, y); });
+    parseMap(joinLines(std::vector<std::string>(21, "5")), g,
+             [&](int x, int y) { visited.emplace_back(x, y); });
     ASSERT_EQ(visited.size(), 441u);
     EXPECT_EQ(visited[0], std::pair(1, 1));
     EXPECT_EQ(visited[20], std::pair(21, 1));
@@ -152,38 +153,38 @@ TEST(ReadMapText, ShortFilesChangeOnlyWhatTheyReachAndVisitAll) {
     EXPECT_EQ(g, expected);
 
     MapGrid empty = numbered();
-    readMapText("", empty);
+    parseMap("", empty);
     EXPECT_EQ(empty, numbered());
 }
 
-TEST(ReadMapText, EmptyLineKeepsItsCell) {
+TEST(ParseMap, EmptyLineKeepsItsCell) {
     std::vector<std::string> lines(441, "1");
     lines[9] = "";
     MapGrid g = numbered();
-    readMapText(joinLines(lines), g);
+    parseMap(joinLines(lines), g);
     EXPECT_EQ(g.at(10, 1), 110);
     EXPECT_EQ(g.at(9, 1), 1);
     EXPECT_EQ(g.at(11, 1), 1);
     EXPECT_EQ(g.at(21, 21), 1);
 }
 
-TEST(ReadMapText, LinesPast441AreIgnored) {
+TEST(ParseMap, LinesPast441AreIgnored) {
     std::vector<std::string> lines(500, "3");
     for (int n = 441; n < 500; ++n) lines[n] = "junk";
     MapGrid g;
-    readMapText(joinLines(lines), g);
+    parseMap(joinLines(lines), g);
     EXPECT_EQ(g.at(21, 21), 3);
     EXPECT_EQ(g.at(22, 22), 0);
 }
 
-TEST(ReadMapText, BadLineStopsBeforeItsCell) {
+TEST(ParseMap, BadLineStopsBeforeItsCell) {
     std::vector<std::string> lines(441, "2");
     lines[30] = "abc";
     MapGrid g = numbered();
     int visits = 0;
     std::pair<int, int> lastVisited;
     const std::string error = errorOf([&] {
-        readMapText(joinLines(lines), g, [&](int x, int y) {
+        parseMap(joinLines(lines), g, [&](int x, int y) {
             ++visits;
             lastVisited = {x, y};
         });
@@ -197,11 +198,11 @@ TEST(ReadMapText, BadLineStopsBeforeItsCell) {
     }
 }
 
-TEST(ReadMapText, BadLineTextIsShownDecoded) {
+TEST(ParseMap, BadLineTextIsShownDecoded) {
     MapGrid g;
-    EXPECT_EQ(errorOf([&] { readMapText("\xEA\xE8\xF0 \r\n", g); }),
+    EXPECT_EQ(errorOf([&] { parseMap("\xEA\xE8\xF0 \r\n", g); }),
               "'кир ' is not a valid integer value");
-    EXPECT_EQ(errorOf([&] { readMapText("12 \n", g); }), "'12 ' is not a valid integer value");
+    EXPECT_EQ(errorOf([&] { parseMap("12 \n", g); }), "'12 ' is not a valid integer value");
 }
 
 TEST(MapFile, RandomGridsRoundTripByteForByte) {
@@ -215,28 +216,28 @@ TEST(MapFile, RandomGridsRoundTripByteForByte) {
         for (int y = 1; y <= 21; ++y) {
             for (int x = 1; x <= 21; ++x) g.set(x, y, round % 2 ? any(rng) : small(rng));
         }
-        writeMapFile(path, g);
+        saveFileSafely(path, formatMap(g));
         const std::string bytes = readBytes(path);
-        ASSERT_EQ(bytes, mapFileText(g));
+        ASSERT_EQ(bytes, formatMap(g));
         MapGrid back;
-        readMapFile(path, back);
+        parseMap(readMapBytes(path), back);
         ASSERT_EQ(back, g) << "round " << round;
-        ASSERT_EQ(mapFileText(back), bytes);
+        ASSERT_EQ(formatMap(back), bytes);
     }
 }
 
-TEST(LoadMapText, StopsAtTheEndOfLine441) {
+TEST(ReadMapBytes, StopsAtTheEndOfLine441) {
     TempDir dir;
     const std::string path = dir.file("long.trq");
     const std::string map = joinLines(std::vector<std::string>(441, "5"));
     writeBytes(path, map + std::string(3'000'000, 'x') + "\r\n");
-    EXPECT_EQ(loadMapText(path), map.substr(0, map.size() - 1));  // up to the 441st CR
+    EXPECT_EQ(readMapBytes(path), map.substr(0, map.size() - 1));  // up to the 441st CR
 
     writeBytes(path, joinLines(std::vector<std::string>(441, "6"), "\n") + "tail");
-    EXPECT_EQ(loadMapText(path), joinLines(std::vector<std::string>(441, "6"), "\n"));
+    EXPECT_EQ(readMapBytes(path), joinLines(std::vector<std::string>(441, "6"), "\n"));
 }
 
-TEST(LoadMapText, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
+TEST(ReadMapBytes, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
     // The first line fills the reader's first 64 KiB read up to and including its CR, so
     // the LF arrives with the next read; each case moves the pair by a byte either way.
     for (const std::size_t crAt : {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}}) {
@@ -246,27 +247,27 @@ TEST(LoadMapText, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
         text += "9\r\n";  // line 442: never read
         TempDir dir;
         writeBytes(dir.file("m.trq"), text);
-        const std::string loaded = loadMapText(dir.file("m.trq"));
+        const std::string loaded = readMapBytes(dir.file("m.trq"));
         EXPECT_EQ(loaded, text.substr(0, text.size() - 4));  // ends at the 441st CR
         MapGrid grid;
-        readMapText(loaded, grid);
+        parseMap(loaded, grid);
         EXPECT_EQ(grid.at(1, 1), 6);
         EXPECT_EQ(grid.at(21, 21), 440 % 7);
     }
 }
 
-TEST(LoadMapText, SparseGigabyteFileAfterAMap) {
+TEST(ReadMapBytes, SparseGigabyteFileAfterAMap) {
     TempDir dir;
     const std::string path = dir.file("huge.trq");
-    const std::string map = mapFileText(numbered());
+    const std::string map = formatMap(numbered());
     writeBytes(path, map);
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
     MapGrid g;
-    readMapFile(path, g);
+    parseMap(readMapBytes(path), g);
     EXPECT_EQ(g, numbered());
 }
 
-TEST(LoadMapText, WhatCannotBeOpened) {
+TEST(ReadMapBytes, WhatCannotBeOpened) {
     TempDir dir;
     const std::string fifo = dir.file("pipe.trq");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -274,7 +275,7 @@ TEST(LoadMapText, WhatCannotBeOpened) {
          {dir.file("missing.trq"), dir.path().string(), fifo, std::string("/dev/zero"),
           std::string(""), dir.file("no/such/folder.trq")}) {
         MapGrid g;
-        EXPECT_EQ(errorOf([&] { readMapFile(path, g); }), "Cannot open file " + path);
+        EXPECT_EQ(errorOf([&] { parseMap(readMapBytes(path), g); }), "Cannot open file " + path);
         EXPECT_EQ(g, MapGrid{});
     }
 }

@@ -1,15 +1,8 @@
-#include "level/map_file.h"
-
-#include <unistd.h>
-
-#include <limits>
+#include "level/map_format.h"
 
 #include "level/decimal.h"
-#include "level/fd_io.h"
 #include "level/level_error.h"
 #include "level/line_ends.h"
-#include "level/regular_file.h"
-#include "level/safe_save.h"
 
 namespace trellin {
 namespace {
@@ -23,7 +16,7 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::string mapFileText(const MapGrid& grid) {
+std::string formatMap(const MapGrid& grid) {
     std::string text;
     text.reserve(kMapFileLines * 4);
     for (int y = 1; y <= MapGrid::kStored; ++y) {
@@ -32,43 +25,7 @@ std::string mapFileText(const MapGrid& grid) {
     return text;
 }
 
-void writeMapFile(const std::string& path, const MapGrid& grid) {
-    saveFileSafely(path, mapFileText(grid));
-}
-
-std::string loadMapText(const std::string& path) {
-    const RegularFile file(path);
-    return readMapStream(file.fd(), path);
-}
-
-std::string readMapStream(int fd, const std::string& name) {
-    std::string text;
-    int lineEnds = 0;
-    std::size_t scanned = 0;  // no line end begins before this
-    char buf[1 << 16];
-    for (bool atEnd = false; lineEnds < kMapFileLines && !atEnd;) {
-        const ssize_t n = readSome(fd, buf, sizeof buf);
-        if (n < 0) throw LevelError::cannotOpen(name);
-        atEnd = n == 0;
-        text.append(buf, static_cast<std::size_t>(n));
-        // A CR at the end waits for the next byte, which may make it a CR LF pair.
-        const bool holdBack = !atEnd && !text.empty() && text.back() == '\r';
-        const std::string_view known(text.data(), text.size() - (holdBack ? 1 : 0));
-        while (lineEnds < kMapFileLines) {
-            const std::optional<LineEnd> end = findLineEnd(known, scanned);
-            if (!end) {
-                scanned = known.size();
-                break;
-            }
-            scanned = end->next;
-            if (++lineEnds == kMapFileLines) text.resize(end->at + 1);
-        }
-        if (text.size() > kMaxMapTextBytes) throw LevelError::cannotOpen(name);
-    }
-    return text;
-}
-
-void readMapText(std::string_view text, MapGrid& grid, const CellVisitor& visit) {
+void parseMap(std::string_view text, MapGrid& grid, const CellVisitor& visit) {
     std::size_t pos = 0;
     for (int n = 0; n < kMapFileLines; ++n) {
         const int x = n % MapGrid::kStored + 1;
@@ -78,7 +35,7 @@ void readMapText(std::string_view text, MapGrid& grid, const CellVisitor& visit)
         const std::string_view line = text.substr(pos, lineEnd - pos);
         pos = end ? end->next : text.size();
         if (!line.empty()) {
-            const std::optional<std::int32_t> value = parseCellValue(line);
+            const std::optional<std::int32_t> value = parseCell(line);
             if (!value) throw LevelError::invalidInteger(line);
             grid.set(x, y, *value);
         }
@@ -86,11 +43,7 @@ void readMapText(std::string_view text, MapGrid& grid, const CellVisitor& visit)
     }
 }
 
-void readMapFile(const std::string& path, MapGrid& grid, const CellVisitor& visit) {
-    readMapText(loadMapText(path), grid, visit);
-}
-
-std::optional<std::int32_t> parseCellValue(std::string_view line) {
+std::optional<std::int32_t> parseCell(std::string_view line) {
     std::size_t i = line.find_first_not_of(' ');
     if (i == std::string_view::npos) return std::nullopt;
 
