@@ -23,6 +23,9 @@ public:
         return path_;
     }
     void showError(const QString&, const QString&) override { ++errors; }
+    CloseAnswer askToSaveChanges(const QString&, const QString&) override {
+        return CloseAnswer::Discard;
+    }
     int errors = 0;
 
 private:
