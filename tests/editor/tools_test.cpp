@@ -60,6 +60,8 @@ struct StrokeCase {
     std::function<void(MapGrid&)> expected;  // changes to a fresh grid
 };
 
+void PrintTo(const StrokeCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<StrokeCase> strokeCases() {
     using T = ToolsTest;
     std::vector<StrokeCase> cases;
