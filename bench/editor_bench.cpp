@@ -1,10 +1,12 @@
 // Opening a full map in the editor window and redrawing the field on screen.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include "editor/main_window.h"
 #include "editor/map_view.h"
@@ -23,6 +25,9 @@ public:
         return path_;
     }
     void showError(const QString&, const QString&) override { ++errors; }
+    CloseAnswer askToSaveChanges(const QString&, const QString&) override {
+        return CloseAnswer::Discard;
+    }
     int errors = 0;
 
 private:
@@ -68,6 +73,92 @@ void BM_OpenFullMapAndRedraw(benchmark::State& state) {
     if (prompts.errors != 0 || form.grid() != fullMap()) state.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenFullMapAndRedraw)->Unit(benchmark::kMicrosecond);
+
+// A shown window whose current cell is (1, 1); nothing is asked of its prompts.
+struct FieldWindow {
+    FixedPathPrompts prompts{QString()};
+    MainWindow form{prompts};
+    bool shown() {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) return false;
+        form.trackPointer(8, 8);
+        return true;
+    }
+};
+
+// Ctrl + left press on the empty field: bricks into all 400 cells, then the field repainted.
+void BM_FillWholeEmptyFieldAndRedraw(benchmark::State& state) {
+    FieldWindow w;
+    if (!w.shown()) return state.SkipWithError("window not shown");
+    for (auto _ : state) {
+        w.form.pressCell(Qt::LeftButton, Qt::ControlModifier);
+        w.form.mapView()->repaint();
+        state.PauseTiming();
+        w.form.history()->undo();
+        w.form.mapView()->repaint();
+        state.ResumeTiming();
+    }
+    if (w.form.history()->count() != 1) state.SkipWithError("fill not recorded");
+}
+BENCHMARK(BM_FillWholeEmptyFieldAndRedraw)->Unit(benchmark::kMicrosecond);
+
+// `forward`: the redo of that fill; otherwise its undo; each with the repaint.
+void walkWholeFieldFill(benchmark::State& state, bool forward) {
+    FieldWindow w;
+    if (!w.shown()) return state.SkipWithError("window not shown");
+    w.form.pressCell(Qt::LeftButton, Qt::ControlModifier);
+    QUndoStack& history = *w.form.history();
+    for (auto _ : state) {
+        state.PauseTiming();
+        forward ? history.undo() : history.redo();
+        w.form.mapView()->repaint();
+        state.ResumeTiming();
+        forward ? history.redo() : history.undo();
+        w.form.mapView()->repaint();
+    }
+    if (w.form.grid().at(20, 20) != (forward ? 5 : 0)) state.SkipWithError("wrong grid");
+}
+void BM_UndoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, false); }
+void BM_RedoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, true); }
+BENCHMARK(BM_UndoWholeFieldFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedoWholeFieldFill)->Unit(benchmark::kMicrosecond);
+
+// The heap that a history of `steps` steps takes: single presses walking over the field
+// (each one cell), or whole-field fills alternating two materials (each 400 cells).
+void historyMemory(benchmark::State& state, bool wholeField) {
+    const int steps = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        FieldWindow w;
+        if (!w.shown()) return state.SkipWithError("window not shown");
+        QCoreApplication::processEvents();
+        const std::size_t before = mallinfo2().uordblks;
+        for (int step = 0; step < steps; ++step) {
+            if (wholeField) {
+                w.form.pressCell(step % 2 == 0 ? Qt::LeftButton : Qt::RightButton,
+                                 Qt::ControlModifier);
+            } else {
+                w.form.trackPointer((step % 20) * 16, ((step / 20) % 20) * 16);
+                w.form.pressCell((step / 400) % 2 == 0 ? Qt::LeftButton : Qt::RightButton);
+            }
+        }
+        QCoreApplication::processEvents();
+        const std::size_t after = mallinfo2().uordblks;
+        if (w.form.history()->count() != steps) return state.SkipWithError("steps not recorded");
+        const double bytes = static_cast<double>(after) - static_cast<double>(before);
+        state.counters["MB"] = bytes / 1e6;
+        state.counters["bytes_per_step"] = bytes / steps;
+    }
+}
+void BM_HistoryMemorySingleCellSteps(benchmark::State& state) { historyMemory(state, false); }
+void BM_HistoryMemoryWholeFieldSteps(benchmark::State& state) { historyMemory(state, true); }
+BENCHMARK(BM_HistoryMemorySingleCellSteps)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryMemoryWholeFieldSteps)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trellin

@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,11 +16,14 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
 #include "editor/enter_clicks_button.h"
+#include "editor/field_edit.h"
+#include "editor/history_keys.h"
 #include "editor/map_view.h"
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
@@ -30,6 +35,7 @@
 #include "level/map_input.h"
 #include "level/safe_save.h"
 #include "level/segment_list.h"
+#include "level/strokes.h"
 
 namespace trellin {
 namespace {
@@ -110,6 +116,10 @@ QPushButton* makeButton(const QString& text, const Placement& placement, QWidget
     return button;
 }
 
+// Steps the history keeps; the oldest go beyond it. A step of one cell takes a few hundred
+// bytes, one of the whole field a few kilobytes.
+constexpr int kHistorySteps = 10'000;
+
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -136,8 +146,14 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     setObjectName(layout::kWindow.name);
     setWindowTitle("Trellin");
     setFont(windowFont());
+    history_ = new QUndoStack(this);
+    history_->setUndoLimit(kHistorySteps);
     createControls();
     setTabOrder();
+    historyKeys_ = new HistoryKeys(this, history_);
+    historyKeys_->handOver(columnBox_);
+    historyKeys_->handOver(rowBox_);
+    historyKeys_->keepFor(levelCodeBox_);
     move(kWindowPosition);
     resize(kClientSize);
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
@@ -203,6 +219,11 @@ void MainWindow::createControls() {
     levelCodeBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     levelCodeBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     levelCodeBox_->setTabChangesFocus(true);
+    levelCodeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(levelCodeBox_, &QWidget::customContextMenuRequested, this,
+            &MainWindow::showCodeBoxMenu);
+    layCodeAction_ = new QAction("Lay this level code on the field", this);
+    connect(layCodeAction_, &QAction::triggered, this, &MainWindow::layLevelCode);
 
     saveCodeButton_ = makeButton("Save code", layout::kSaveCodeButton, client);
     connect(saveCodeButton_, &QPushButton::clicked, this, &MainWindow::saveLevelCode);
@@ -228,11 +249,13 @@ void MainWindow::setTabOrder() {
 }
 
 template <typename Body>
-void MainWindow::guarded(Body&& body) {
+bool MainWindow::guarded(Body&& body) {
     try {
         body();
+        return true;
     } catch (const std::exception& error) {
         showError(error);
+        return false;
     }
 }
 
@@ -248,7 +271,7 @@ void MainWindow::trackPointer(int x, int y) {
     });
 }
 
-void MainWindow::pressCell(Qt::MouseButton button) {
+void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     guarded([&] {
         int position;
         if (button == Qt::LeftButton) {
@@ -259,11 +282,47 @@ void MainWindow::pressCell(Qt::MouseButton button) {
             return;
         }
         const Material& material = materialAt(position);
-        // A cell off the grid (a press before any movement, or after dragging far out)
-        // changes nothing.
-        if (!grid_.set(currentCell_.x, currentCell_.y, material.code)) return;
-        drawMaterial(currentCell_, material);
+        const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+        const bool control = modifiers.testFlag(Qt::ControlModifier);
+        // The tools draw on the field only.
+        if ((shift || control) && !inField(currentCell_)) return;
+        FieldEdit edit(grid_, *mapView_);
+        if (control && !shift) {
+            layCells(edit, fillRegion(grid_, currentCell_), material);
+            record(edit, "Fill");
+        } else if (shift && anchor_) {
+            layCells(edit,
+                     control ? rectangleCells(*anchor_, currentCell_)
+                             : lineCells(*anchor_, currentCell_),
+                     material);
+            record(edit, control ? "Rectangle" : "Line");
+        } else {
+            // A plain press draws even where the value is already there.
+            edit.touch(currentCell_);
+            // A cell off the grid (a press before any movement, or after dragging far out)
+            // changes nothing.
+            if (!grid_.set(currentCell_.x, currentCell_.y, material.code)) return;
+            drawMaterial(currentCell_, material);
+            record(edit, "Lay");
+        }
+        if (inField(currentCell_)) anchor_ = currentCell_;
     });
+}
+
+void MainWindow::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
+                          const Material& material) {
+    for (const Cell cell : cells) {
+        if (grid_.at(cell.x, cell.y) == material.code) continue;
+        edit.touch(cell);
+        grid_.set(cell.x, cell.y, material.code);
+        drawMaterial(cell, material);
+    }
+}
+
+void MainWindow::record(const FieldEdit& edit, const QString& text) {
+    const std::vector<CellChange> changes = edit.changes();
+    if (changes.empty()) return;
+    history_->push(new GridEditCommand(grid_, *mapView_, changes, text));
 }
 
 void MainWindow::drawMaterial(Cell cell, const Material& material) {
@@ -279,13 +338,19 @@ std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
     return QFile::encodeName(*path).toStdString();
 }
 
-void MainWindow::saveMap() {
+bool MainWindow::saveMap() {
+    bool saved = false;
     guarded([&] {
         const std::string text = formatMap(grid_);
         mapTextBuffer_->clear();
         mapTextBuffer_->setPlainText(codePageText(text));
-        if (const auto path = choosePath(saveMapDialog_)) saveFileSafely(*path, text);
+        if (const auto path = choosePath(saveMapDialog_)) {
+            saveFileSafely(*path, text);
+            history_->setClean();
+            saved = true;
+        }
     });
+    return saved;
 }
 
 void MainWindow::openMap() {
@@ -302,11 +367,22 @@ void MainWindow::readMapFrom(const std::string& path) {
     mapTextBuffer_->clear();
     const std::string text = readMapBytes(path);
     mapTextBuffer_->setPlainText(codePageText(text));
-    parseMap(text, grid_, [this](int x, int y) {
-        if (const Material* material = materialOfCode(grid_.at(x, y))) {
-            drawMaterial({x, y}, *material);
-        }
-    });
+    // One step, also when a bad line stops the reading: it holds the cells changed before
+    // that line.
+    FieldEdit edit(grid_, *mapView_);
+    try {
+        parseMap(text, grid_, [this, &edit](int x, int y) {
+            if (const Material* material = materialOfCode(grid_.at(x, y))) {
+                edit.touch({x, y});
+                drawMaterial({x, y}, *material);
+            }
+        });
+    } catch (...) {
+        record(edit, "Open");
+        throw;
+    }
+    record(edit, "Open");
+    history_->setClean();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -325,23 +401,90 @@ void MainWindow::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, path = *path] { openMapFile(path); });
 }
 
+void MainWindow::layLevelCode() {
+    guarded([&] {
+        const MapGrid decoded = decodeLevelCode(codePageBytes(*levelCodeBox_->document()));
+        FieldEdit edit(grid_, *mapView_);
+        for (int y = 1; y <= MapGrid::kField; ++y) {
+            for (int x = 1; x <= MapGrid::kField; ++x) {
+                grid_.set(x, y, decoded.at(x, y));
+                if (const Material* material = materialOfCode(decoded.at(x, y))) {
+                    edit.touch({x, y});
+                    drawMaterial({x, y}, *material);
+                }
+            }
+        }
+        record(edit, "Lay level code");
+    });
+}
+
+void MainWindow::showCodeBoxMenu(const QPoint& position) {
+    const std::unique_ptr<QMenu> menu(levelCodeBox_->createStandardContextMenu(position));
+    menu->addSeparator();
+    menu->addAction(layCodeAction_);
+    menu->exec(levelCodeBox_->viewport()->mapToGlobal(position));
+}
+
 void MainWindow::makeLevelCode() {
     guarded([&] {
         levelCodeBox_->clear();
         levelCodeBox_->setPlainText(QString::fromStdString(levelCode(grid_)));
+        levelCodeBox_->document()->setModified(false);
     });
 }
 
-void MainWindow::saveLevelCode() {
+bool MainWindow::saveLevelCode() {
+    bool saved = false;
     guarded([&] {
         if (const auto path = choosePath(saveCodeDialog_)) {
             saveFileSafely(*path, codePageBytes(*levelCodeBox_->document()));
+            levelCodeBox_->document()->setModified(false);
+            saved = true;
         }
     });
+    return saved;
 }
 
 void MainWindow::listSegments() {
     guarded([&] { mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(grid_))); });
+}
+
+bool MainWindow::fieldUnsaved() const { return !history_->isClean(); }
+
+bool MainWindow::codeUnsaved() const {
+    // An emptied box holds nothing typed that could be lost.
+    const QTextDocument& code = *levelCodeBox_->document();
+    return code.isModified() && !code.isEmpty();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const bool field = fieldUnsaved();
+    const bool code = codeUnsaved();
+    if (!field && !code) {
+        event->accept();
+        return;
+    }
+    const QString lost =
+        field && code ? "The field has changes that are not saved, and the level code box holds "
+                        "text typed by hand that is not saved."
+        : field       ? "The field has changes that are not saved."
+                      : "The level code box holds text typed by hand that is not saved.";
+    switch (prompts_.askToSaveChanges(title_, lost + " Save before closing?")) {
+        case CloseAnswer::Discard:
+            event->accept();
+            return;
+        case CloseAnswer::Cancel:
+            event->ignore();
+            return;
+        case CloseAnswer::Save:
+            break;
+    }
+    // A cancelled dialog or a failed save keeps the window, and whatever was not saved.
+    if ((field && !saveMap()) || (code && !saveLevelCode())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 }  // namespace trellin

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,10 +21,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
+class QUndoStack;
 
 namespace trellin {
 
 class Bevel;
+class FieldEdit;
+class HistoryKeys;
 class MapView;
 class MaterialPalette;
 class Prompts;
@@ -32,7 +36,9 @@ class Swatch;
 // The editor's one window: the field, the material palette with its swatches, the
 // current-cell boxes, the level code box and the command buttons. It holds the map being
 // edited and runs every user action to its end; an error from an action ends that action
-// and reaches the user through showError(), never through Qt's frames.
+// and reaches the user through showError(), never through Qt's frames. Every change of the
+// grid is one step of the field's history (history()); closing with a changed field or a
+// hand-edited code box asks first.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -57,6 +63,11 @@ public:
     QPushButton* segmentsButton() const { return segmentsButton_; }
     QTextEdit* mapTextBuffer() const { return mapTextBuffer_; }
     QPlainTextEdit* levelCodeBox() const { return levelCodeBox_; }
+    QUndoStack* history() const { return history_; }
+    // The code box's context menu item that lays its level code on the field.
+    QAction* layCodeAction() const { return layCodeAction_; }
+    // The field cell that Shift and Ctrl+Shift presses start from, once there is one.
+    std::optional<Cell> anchor() const { return anchor_; }
 
     // The one place an error reaches the user: the error box, captioned with the program's
     // title.
@@ -64,14 +75,21 @@ public:
 
     // The user's actions, one per control event.
     void trackPointer(int x, int y);
-    void pressCell(Qt::MouseButton button);
-    void saveMap();
+    // Without Shift or Ctrl a press lays one cell; Shift draws a line from the anchor,
+    // Ctrl+Shift a filled rectangle, Ctrl a flood fill (see strokes.h).
+    void pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
+    // Save and Save code tell whether they wrote the file.
+    bool saveMap();
     void openMap();
     // Open without its dialog: reads the map file at `path` into the grid and the field.
     void openMapFile(const QString& path);
     void makeLevelCode();
-    void saveLevelCode();
+    bool saveLevelCode();
     void listSegments();
+    void layLevelCode();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 protected:
     // One dropped local map file is opened as Open opens it; anything else is refused.
@@ -80,9 +98,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Runs an action's body; an exception ends it there and goes to showError().
+    // Runs an action's body; an exception ends it there and goes to showError(). Tells
+    // whether the body ran to its end.
     template <typename Body>
-    void guarded(Body&& body);
+    bool guarded(Body&& body);
 
     void createControls();
     void setTabOrder();
@@ -92,11 +111,23 @@ private:
     std::optional<std::string> choosePath(FileDialog& dialog);
     // Open's work after its dialog, on a path as the file services take it.
     void readMapFrom(const std::string& path);
+    // Lays `material` on every cell of `cells` that holds another value.
+    void layCells(FieldEdit& edit, const std::vector<Cell>& cells, const Material& material);
+    // Pushes the edit's changes as one step of the history, if it changed anything.
+    void record(const FieldEdit& edit, const QString& text);
+    void showCodeBoxMenu(const QPoint& position);
+    // Whether closing now would lose the field or text typed into the code box.
+    bool fieldUnsaved() const;
+    bool codeUnsaved() const;
 
     Prompts& prompts_;
     QString title_;
     MapGrid grid_;
     Cell currentCell_;
+    std::optional<Cell> anchor_;
+    QUndoStack* history_ = nullptr;
+    HistoryKeys* historyKeys_ = nullptr;
+    QAction* layCodeAction_ = nullptr;
 
     FileDialog saveCodeDialog_;
     FileDialog saveMapDialog_;

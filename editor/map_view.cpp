@@ -53,7 +53,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftHeld_ = true;
-    emit pressed(event->button());
+    emit pressed(event->button(), event->modifiers());
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {

@@ -26,7 +26,7 @@ public:
 signals:
     // In the view's own pixels; may lie outside it while the left button is held.
     void pointerMoved(int x, int y);
-    void pressed(Qt::MouseButton button);
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

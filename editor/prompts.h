@@ -16,7 +16,11 @@ struct FileDialogSetup {
     QString defaultSuffix;  // without the dot
 };
 
-// The modal questions the window asks the user: file dialogs and the error box. The
+// The user's answer to the question asked before closing with unsaved work.
+enum class CloseAnswer { Save, Discard, Cancel };
+
+// The modal questions the window asks the user: file dialogs, the error box and the
+// question before closing. The
 // program answers them with real dialogs; tests answer them directly.
 class Prompts {
 public:
@@ -29,6 +33,9 @@ public:
 
     // A modal box with the stop icon and one OK button.
     virtual void showError(const QString& caption, const QString& text) = 0;
+
+    // A modal question with Save, Discard and Cancel; closing it or Escape is Cancel.
+    virtual CloseAnswer askToSaveChanges(const QString& caption, const QString& text) = 0;
 };
 
 }  // namespace trellin

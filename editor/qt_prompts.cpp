@@ -71,4 +71,22 @@ void QtPrompts::showError(const QString& caption, const QString& text) {
     box.exec();
 }
 
+CloseAnswer QtPrompts::askToSaveChanges(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return CloseAnswer::Save;
+        case QMessageBox::Discard:
+            return CloseAnswer::Discard;
+        default:
+            return CloseAnswer::Cancel;
+    }
+}
+
 }  // namespace trellin

@@ -46,6 +46,18 @@ bool FieldPicture::drawCode(Cell cell, std::int32_t code) {
 SquareBits FieldPicture::square(Cell cell) const {
     SquareBits bits;
     const Square sq = squareOfCell(cell);
+    if (exists() && inside(sq)) {
+        // The history reads hundreds of squares per step: straight from the rows.
+        for (int dy = 0; dy < kCellPixels; ++dy) {
+            const std::uint8_t* line = pixels_.data() +
+                                       static_cast<std::size_t>(sq.top + dy) * kSize +
+                                       static_cast<std::size_t>(sq.left);
+            unsigned row = 0;
+            for (int dx = 0; dx < kCellPixels; ++dx) row = (row << 1) | (line[dx] != kBlack);
+            bits.rows[static_cast<std::size_t>(dy)] = static_cast<std::uint16_t>(row);
+        }
+        return bits;
+    }
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint16_t row = 0;
         for (int dx = 0; dx < kCellPixels; ++dx) {

@@ -328,9 +328,14 @@ TEST_F(CommandsTest, GenerateReplacesTheBufferWithTheSegmentList) {
     EXPECT_EQ(bufferText(), "3,7,4,0,5,");
 }
 
-TEST_F(CommandsTest, ClosingRightAfterLayingMaterialsAsksNothing) {
+// Closing right after laying materials now asks first (close_question_test.cpp); once they
+// are saved it asks nothing, as before.
+TEST_F(CommandsTest, ClosingAfterLayingMaterialsAndSavingAsksNothing) {
     clickCell(5, 5);
     clickCell(6, 5);
+    answer(dir.file("saved.trq"));
+    mainWindow.saveMapButton()->click();
+    prompts.asked.clear();
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(mainWindow.close());
     EXPECT_FALSE(mainWindow.isVisible());

@@ -35,6 +35,8 @@ public:
     std::deque<std::optional<QString>> answers;
     std::vector<Asked> asked;
     std::vector<Shown> errors;
+    std::deque<CloseAnswer> closeAnswers;
+    std::vector<Shown> questions;
 
     std::optional<QString> choosePath(const FileDialogSetup& dialog,
                                       const QString& offered) override {
@@ -51,6 +53,16 @@ public:
     }
     void showError(const QString& caption, const QString& text) override {
         errors.push_back({caption, text});
+    }
+    CloseAnswer askToSaveChanges(const QString& caption, const QString& text) override {
+        questions.push_back({caption, text});
+        if (closeAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question " << text.toStdString();
+            return CloseAnswer::Cancel;
+        }
+        const CloseAnswer answer = closeAnswers.front();
+        closeAnswers.pop_front();
+        return answer;
     }
 };
 

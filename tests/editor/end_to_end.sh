@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the real editor in its own X server and drives it with real pointer and keyboard
 # input: lays a few materials, makes the level code, saves it through the real file dialog
-# by typing a name, and compares the saved file byte for byte. As root, it then shows the
-# Open dialog on /proc, where a read of /proc/kmsg would block, and checks Escape closes it.
-# Then starts it again with a map file argument and compares the field on the screen with
-# the map's tiles, pixel for pixel.
+# by typing a name, and compares the saved file byte for byte; then fills the field with
+# Ctrl + click, takes the fill back with Ctrl+Z and checks both by their level codes. As
+# root, it then shows the Open dialog on /proc, where a read of /proc/kmsg would block, and
+# checks Escape closes it. Then starts it again with a map file argument and compares the
+# field on the screen with the map's tiles, pixel for pixel.
 # Usage: end_to_end.sh path/to/trellin [screenshot.png]
 set -euo pipefail
 trellin=$1
@@ -42,7 +43,9 @@ wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 cd "$work"
-"$trellin" 2>"$work/trellin.log" &
+# The editor must reach this X server whatever platform the caller's environment names
+# (CI often sets QT_QPA_PLATFORM=offscreen).
+QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
 app_pid=$!
 wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
 window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
@@ -67,31 +70,73 @@ cell 3 1 3        # right button: clear
 click $((352 + 44)) $((344 + 12)) 1   # Make level
 [ -n "$screenshot" ] && import -window "$window" "$screenshot"
 
-click $((520 + 49)) $((352 + 12)) 1   # Save code
-wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
-# Typing starts once the dialog holds the keyboard focus. With no window manager the dialog
-# takes it itself; should that not happen, it is given the focus as a user's click would.
-dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
+# Saves the code box through the real dialog, typing NAME without ".txt", and compares
+# NAME.txt with EXPECTED.
+save_code() {
+    local name=$1 expected=$2
+    click $((520 + 49)) $((352 + 12)) 1   # Save code
+    wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
+    dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
+    # Typing starts once the dialog holds the keyboard focus. With no window manager the
+    # dialog takes it itself; should that not happen, it is given the focus as a user's
+    # click would.
+    dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
+    if ! wait_for dialog_focused; then
+        xdotool windowfocus "$dialog" 2>/dev/null || true
+        wait_for dialog_focused || fail "dialog has no focus"
+    fi
+    sleep 0.2
+    # Typed without ".txt": the dialog adds it.
+    xdotool type --delay 20 "$work/$name"
+    xdotool key Return
+
+    wait_for test -f "$work/$name.txt" || fail "no $name.txt written"
+    sleep 0.2
+    local actual
+    actual=$(cat "$work/$name.txt")
+    printf '%s' "$expected" | cmp - "$work/$name.txt" ||
+        fail "$name.txt holds '$actual', expected '$expected'"
+    kill -0 "$app_pid" || fail "trellin ended"
+    echo "PASS: $name.txt holds $expected"
+}
+
+level='-6,5,20,121,20,121,20,121,20,17,26,2,20,16,'
+save_code level "$level"
+
+# Ctrl + click on an empty cell fills the empty area round the laid cells with concrete.
+xdotool mousemove --sync $((X + 8 + 10 * 16 + 8)) $((Y + 8 + 10 * 16 + 8))
+xdotool keydown ctrl click 1 keyup ctrl
+sleep 0.2
+click $((352 + 44)) $((344 + 12)) 1   # Make level
+save_code filled '-6,5,26,121,26,121,26,121,26,35,'
+[ -n "$screenshot" ] && import -window "$window" "${screenshot%.png}-filled.png"
+
+# Ctrl+Z takes the fill back. The closed dialog took the keyboard with it: a click on the
+# palette's selected item brings it back, or, with no window manager to do that, the
+# window is given the focus as the dialog was.
+material 5
+window_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$window"; }
+if ! wait_for window_focused; then
+    xdotool windowfocus "$window" 2>/dev/null || true
+    wait_for window_focused || fail "window has no focus"
+fi
+xdotool key ctrl+z
+sleep 0.2
+click $((352 + 44)) $((344 + 12)) 1   # Make level
+save_code undone "$level"
+[ -n "$screenshot" ] && import -window "$window" "${screenshot%.png}-undone.png"
+
+# Gives the dialog whose title matches PATTERN the keyboard focus, as a user's click would,
+# should it not take it itself.
 focus_dialog() {
     dialog=$(xdotool search --onlyvisible --name "$1" | head -n1)
+    dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
     if ! wait_for dialog_focused; then
         xdotool windowfocus "$dialog" 2>/dev/null || true
         wait_for dialog_focused || fail "dialog has no focus"
     fi
     sleep 0.2
 }
-focus_dialog '^Save'
-# Typed without ".txt": the dialog adds it.
-xdotool type --delay 20 "$work/level"
-xdotool key Return
-
-wait_for test -f "$work/level.txt" || fail "no level.txt written"
-sleep 0.2
-expected='-6,5,20,121,20,121,20,121,20,17,26,2,20,16,'
-actual=$(cat "$work/level.txt")
-printf '%s' "$expected" | cmp - "$work/level.txt" || fail "level.txt holds '$actual', expected '$expected'"
-kill -0 "$app_pid" || fail "trellin ended"
-echo "PASS: level.txt holds $expected"
 
 proc_dialog_check() {
     # Gone within 3 s; no wait_for, whose patience would hide a window that stopped answering.
@@ -117,14 +162,14 @@ proc_dialog_check() {
     kill -0 "$app_pid" || fail "trellin ended"
     # The window still answers: Make level of the unchanged field gives the same code again.
     click $((352 + 44)) $((344 + 12)) 1
-    click $((520 + 49)) $((352 + 12)) 1   # Save code, offering level.txt again
+    click $((520 + 49)) $((352 + 12)) 1   # Save code, offering undone.txt again
     wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog after /proc"
     focus_dialog '^Save'
-    rm "$work/level.txt"
+    rm "$work/undone.txt"
     xdotool key Return
-    wait_for test -f "$work/level.txt" || fail "no level.txt written after /proc"
+    wait_for test -f "$work/undone.txt" || fail "no undone.txt written after /proc"
     sleep 0.2
-    printf '%s' "$expected" | cmp - "$work/level.txt" || fail "level.txt differs after /proc"
+    printf '%s' "$level" | cmp - "$work/undone.txt" || fail "undone.txt differs after /proc"
     echo "PASS: the Open dialog on /proc closed on Escape and the window goes on"
 }
 if [ "$(id -u)" = 0 ]; then
@@ -145,7 +190,7 @@ app_pid=
         case $n in 21) echo -2 ;; 419) echo 2 ;; *) echo 0 ;; esac
     done | sed 's/$/\r/'
 } >"$work/start.trq"
-"$trellin" "$work/start.trq" 2>"$work/trellin.log" &
+QT_QPA_PLATFORM=xcb "$trellin" "$work/start.trq" 2>"$work/trellin.log" &
 app_pid=$!
 wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window for MAP"
 window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)

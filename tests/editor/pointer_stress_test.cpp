@@ -3,11 +3,14 @@
 #include <QRadioButton>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor_fixture.h"
+#include "level/strokes.h"
 
 namespace trellin {
 namespace {
@@ -41,7 +44,9 @@ private:
 // What the window should hold after each step. The field receives a move while no button
 // is held and the pointer is over it, or while a press that began on it holds the pointer;
 // of the moves it receives, it reports those inside it, and all of them while its own
-// left press is held. Presses reach it only as part of such a hold.
+// left press is held. Presses reach it only as part of such a hold. With Shift or Ctrl a
+// press draws a line, rectangle or fill (strokes.h), and every change is a step that
+// Ctrl+Z takes back and Ctrl+Y or Ctrl+Shift+Z does again.
 struct Model {
     MapGrid grid;
     Cell cell;
@@ -50,6 +55,9 @@ struct Model {
     Qt::MouseButtons held;
     bool fieldHolds = false;  // the pointer is grabbed by the field
     bool leftHeld = false;    // the field's own left press is held
+    std::optional<Cell> anchor;
+    std::vector<MapGrid> states{MapGrid()};  // the grid after each step, the start first
+    std::size_t step = 0;                    // states[step] is the grid now
 
     static bool inField(QPoint p) { return p.x() >= 0 && p.x() < 320 && p.y() >= 0 && p.y() < 320; }
 
@@ -57,7 +65,7 @@ struct Model {
         const bool received = held == Qt::NoButton ? inField(p) : fieldHolds;
         if (received && (leftHeld || inField(p))) cell = cellOfPoint(p.x(), p.y());
     }
-    void press(Qt::MouseButton button) {
+    void press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {}) {
         if (held == Qt::NoButton) fieldHolds = true;
         held |= button;
         if (button == Qt::LeftButton) leftHeld = true;
@@ -69,7 +77,56 @@ struct Model {
         } else {
             return;
         }
-        if (grid.set(cell.x, cell.y, code)) pictureExists = true;
+        const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+        const bool control = modifiers.testFlag(Qt::ControlModifier);
+        if ((shift || control) && !trellin::inField(cell)) return;
+        const MapGrid before = grid;
+        if (control && !shift) {
+            fill(cell, code);
+        } else if (shift && anchor) {
+            const Cell a = *anchor;
+            if (control) {
+                for (int y = std::min(a.y, cell.y); y <= std::max(a.y, cell.y); ++y) {
+                    for (int x = std::min(a.x, cell.x); x <= std::max(a.x, cell.x); ++x) {
+                        grid.set(x, y, code);
+                    }
+                }
+            } else {
+                for (const Cell c : lineCells(a, cell)) grid.set(c.x, c.y, code);
+            }
+        } else if (grid.set(cell.x, cell.y, code)) {
+            pictureExists = true;
+        }
+        if (grid != before) {
+            pictureExists = true;
+            states.resize(step + 1);
+            states.push_back(grid);
+            ++step;
+        }
+        if (trellin::inField(cell)) anchor = cell;
+    }
+    void fill(Cell start, std::int32_t code) {
+        const std::int32_t old = grid.at(start.x, start.y);
+        if (old == code) return;
+        std::vector<Cell> todo{start};
+        grid.set(start.x, start.y, code);
+        while (!todo.empty()) {
+            const Cell c = todo.back();
+            todo.pop_back();
+            for (const Cell n :
+                 {Cell{c.x - 1, c.y}, Cell{c.x + 1, c.y}, Cell{c.x, c.y - 1}, Cell{c.x, c.y + 1}}) {
+                if (trellin::inField(n) && grid.at(n.x, n.y) == old) {
+                    grid.set(n.x, n.y, code);
+                    todo.push_back(n);
+                }
+            }
+        }
+    }
+    void undo() {
+        if (step > 0) grid = states[--step];
+    }
+    void redo() {
+        if (step + 1 < states.size()) grid = states[++step];
     }
     void release(Qt::MouseButton button) {
         held &= ~Qt::MouseButtons(button);
@@ -95,6 +152,8 @@ protected:
         }
     }
 
+    void run(bool tools);
+
     QPoint origin_;
 };
 
@@ -102,7 +161,9 @@ const char* buttonName(Qt::MouseButton button) {
     return button == Qt::LeftButton ? "left" : button == Qt::RightButton ? "right" : "middle";
 }
 
-TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
+// `tools` adds Shift, Ctrl and Ctrl+Shift to presses and the history's keys to the input;
+// without it the run is the plain pointer sequence it has always been.
+void PointerStressTest::run(bool tools) {
     const std::uint64_t seed = stressSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (set TRELLIN_STRESS_SEED to replay)");
     std::mt19937_64 random(seed);
@@ -121,6 +182,9 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
     bool draggedFar = false;
     bool clickedPalette = false;
     bool steppedPalette = false;
+    int strokes = 0;
+    int undos = 0;
+    int redos = 0;
 
     for (int step = 0; step < kSteps; ++step) {
         std::ostringstream did;
@@ -134,13 +198,43 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
                 model.release(button);
                 did << "release " << buttonName(button);
             } else {
-                QTest::mousePress(window, button, {}, toWindow(pointer));
+                Qt::KeyboardModifiers modifiers;
+                if (tools) {
+                    const Qt::KeyboardModifiers choices[] = {
+                        {},
+                        {},
+                        Qt::ShiftModifier,
+                        Qt::ControlModifier,
+                        Qt::ShiftModifier | Qt::ControlModifier};
+                    modifiers = choices[below(5)];
+                }
+                QTest::mousePress(window, button, modifiers, toWindow(pointer));
                 const bool onGrid = MapGrid::contains(model.cell.x, model.cell.y);
-                pressedOffGrid |= !onGrid && button != Qt::MiddleButton;
-                wroteBorder |= onGrid && button != Qt::MiddleButton &&
-                               (model.cell.x > MapGrid::kField || model.cell.y > MapGrid::kField);
-                model.press(button);
-                did << "press " << buttonName(button);
+                if (modifiers == Qt::NoModifier) {
+                    pressedOffGrid |= !onGrid && button != Qt::MiddleButton;
+                    wroteBorder |=
+                        onGrid && button != Qt::MiddleButton &&
+                        (model.cell.x > MapGrid::kField || model.cell.y > MapGrid::kField);
+                } else {
+                    strokes += inField(model.cell) && button != Qt::MiddleButton;
+                }
+                model.press(button, modifiers);
+                did << "press " << buttonName(button) << " with modifiers " << modifiers.toInt();
+            }
+        } else if (tools && roll >= 46 && roll < 52) {
+            const std::int64_t which = below(3);
+            if (which == 0) {
+                QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+                model.undo();
+                ++undos;
+                did << "Ctrl+Z";
+            } else {
+                QTest::keyClick(
+                    window, which == 1 ? Qt::Key_Y : Qt::Key_Z,
+                    which == 1 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                model.redo();
+                ++redos;
+                did << (which == 1 ? "Ctrl+Y" : "Ctrl+Shift+Z");
             }
         } else if (roll < 40 && model.held != Qt::NoButton) {
             for (Qt::MouseButton b : buttons) {
@@ -242,7 +336,17 @@ TEST_F(PointerStressTest, RandomInputMatchesTheModel) {
     EXPECT_TRUE(draggedFar);
     EXPECT_TRUE(clickedPalette);
     EXPECT_TRUE(steppedPalette);
+    if (tools) {
+        EXPECT_GT(strokes, 500);
+        EXPECT_GT(undos, 100);
+        EXPECT_GT(redos, 100);
+        EXPECT_GT(model.states.size(), 100u);
+    }
 }
+
+TEST_F(PointerStressTest, RandomInputMatchesTheModel) { run(false); }
+
+TEST_F(PointerStressTest, RandomInputWithToolsAndHistoryKeysMatchesTheModel) { run(true); }
 
 }  // namespace
 }  // namespace trellin

@@ -54,6 +54,43 @@ TEST(QtPromptsTest, ErrorBoxIsACriticalBoxWithOneOkAndPlainText) {
     EXPECT_TRUE(seen);
 }
 
+TEST(QtPromptsTest, CloseQuestionHasSaveDiscardCancelAndEscapeIsCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        CloseAnswer expected;
+    };
+    const Case cases[] = {
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         CloseAnswer::Cancel},
+        {"Save", [](QMessageBox* box) { box->button(QMessageBox::Save)->click(); },
+         CloseAnswer::Save},
+        {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         CloseAnswer::Save},
+        {"Discard", [](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); },
+         CloseAnswer::Discard},
+        {"Cancel", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
+         CloseAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompts prompts;
+        bool seen = false;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), "trellin");
+            EXPECT_EQ(box->text(), "<i>lost</i> work");
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->standardButtons(),
+                      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_TRUE(box->isModal());
+            c.answer(box);
+        });
+        EXPECT_EQ(prompts.askToSaveChanges("trellin", "<i>lost</i> work"), c.expected);
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST(QtPromptsTest, ErrorBoxForAHugeMessageComesUpAndCloses) {
     QtPrompts prompts;
     QString shownText;

@@ -1,0 +1,221 @@
+// Line, rectangle and fill on Shift, Ctrl+Shift and Ctrl presses, through the window's real
+// event path, against expected grids and pictures.
+#include <QUndoStack>
+#include <functional>
+#include <string>
+
+#include "editor_fixture.h"
+#include "level/strokes.h"
+
+namespace trellin {
+namespace {
+
+constexpr Qt::KeyboardModifiers kLine = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kRectangle = Qt::ShiftModifier | Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kFill = Qt::ControlModifier;
+
+struct StrokeCase;
+
+class ToolsTest : public EditorTest, public ::testing::WithParamInterface<StrokeCase> {
+public:
+    // Qt takes a first press where the last test's last press was for a double click; a
+    // middle click in the window's corner, on no control, starts each test afresh.
+    void SetUp() override {
+        EditorTest::SetUp();
+        QTest::mouseClick(mainWindow.windowHandle(), Qt::MiddleButton, {}, QPoint(2, 2));
+    }
+
+    using EditorTest::clickCell;
+    using EditorTest::mainWindow;
+    using EditorTest::select;
+    void clickWith(Qt::KeyboardModifiers modifiers, int x, int y,
+                   Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint p = windowPoint((x - 1) * 16 + 8, (y - 1) * 16 + 8);
+        QTest::mouseMove(mainWindow.windowHandle(), p);
+        QTest::mousePress(mainWindow.windowHandle(), button, modifiers, p);
+        QTest::mouseRelease(mainWindow.windowHandle(), button, modifiers, p);
+    }
+
+public:
+    // Every field square shows the tile of its cell's value.
+    void expectPictureOf(const MapGrid& grid) {
+        ASSERT_TRUE(field()->picture().exists());
+        const QImage picture = shown(field());
+        for (int y = 1; y <= MapGrid::kField; ++y) {
+            for (int x = 1; x <= MapGrid::kField; ++x) {
+                ASSERT_EQ(squareOf(picture, x, y), expectedSquare(grid.at(x, y)))
+                    << "cell " << x << "," << y;
+            }
+        }
+    }
+};
+
+void setAll(MapGrid& grid, const std::vector<Cell>& cells, int value) {
+    for (const Cell c : cells) grid.set(c.x, c.y, value);
+}
+
+struct StrokeCase {
+    std::string name;
+    std::function<void(ToolsTest&)> input;
+    std::function<void(MapGrid&)> expected;  // changes to a fresh grid
+};
+
+void PrintTo(const StrokeCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<StrokeCase> strokeCases() {
+    using T = ToolsTest;
+    std::vector<StrokeCase> cases;
+    // One line per octant from (10, 10); slopes of 1/3 have one nearest cell per step.
+    const std::vector<std::pair<Cell, std::vector<Cell>>> octants = {
+        {{13, 11}, {{11, 10}, {12, 11}}}, {{11, 13}, {{10, 11}, {11, 12}}},
+        {{9, 13}, {{10, 11}, {9, 12}}},   {{7, 11}, {{9, 10}, {8, 11}}},
+        {{7, 9}, {{9, 10}, {8, 9}}},      {{9, 7}, {{10, 9}, {9, 8}}},
+        {{11, 7}, {{10, 9}, {11, 8}}},    {{13, 9}, {{11, 10}, {12, 9}}},
+    };
+    int octant = 0;
+    for (const auto& [end, middle] : octants) {
+        cases.push_back({"LineOctant" + std::to_string(++octant),
+                         [end](T& t) {
+                             t.clickCell(10, 10);
+                             t.clickWith(kLine, end.x, end.y);
+                         },
+                         [end, middle](MapGrid& g) {
+                             setAll(g, middle, 5);
+                             setAll(g, {{10, 10}, end}, 5);
+                         }});
+    }
+    cases.push_back({"RightButtonLineClearsBricks",
+                     [](T& t) {
+                         t.clickWith(kFill, 1, 1);
+                         t.clickCell(3, 20, Qt::RightButton);
+                         t.clickWith(kLine, 18, 20, Qt::RightButton);
+                     },
+                     [](MapGrid& g) {
+                         setAll(g, rectangleCells({1, 1}, {20, 20}), 5);
+                         setAll(g, rectangleCells({3, 20}, {18, 20}), 0);
+                     }});
+    int corners = 0;
+    for (const auto& [a, b] : std::vector<std::pair<Cell, Cell>>{
+             {{3, 4}, {5, 6}}, {{5, 6}, {3, 4}}, {{5, 4}, {3, 6}}, {{3, 6}, {5, 4}}}) {
+        cases.push_back({"RectangleCorners" + std::to_string(++corners),
+                         [a, b](T& t) {
+                             t.select(5);
+                             t.clickCell(a.x, a.y);
+                             t.clickWith(kRectangle, b.x, b.y);
+                         },
+                         [](MapGrid& g) {
+                             setAll(g, rectangleCells({3, 4}, {5, 6}), 6);
+                         }});
+    }
+    cases.push_back({"FillEnclosedThenOpenArea",
+                     [](T& t) {
+                         t.clickCell(2, 2);
+                         t.clickWith(kRectangle, 4, 4);
+                         t.clickCell(3, 3, Qt::RightButton);  // a ring of bricks round a hole
+                         t.select(5);
+                         t.clickWith(kFill, 3, 3);
+                         t.select(9);
+                         t.clickWith(kFill, 20, 1);
+                     },
+                     [](MapGrid& g) {
+                         setAll(g, rectangleCells({1, 1}, {20, 20}), -6);
+                         setAll(g, rectangleCells({2, 2}, {4, 4}), 5);
+                         g.set(3, 3, 6);
+                     }});
+    cases.push_back({"RightButtonFillClearsItsAreaOnly",
+                     [](T& t) {
+                         t.clickCell(1, 1);
+                         t.clickWith(kLine, 1, 20);
+                         t.select(0);
+                         t.clickWith(kFill, 2, 1);
+                         t.clickWith(kFill, 1, 5, Qt::RightButton);
+                     },
+                     [](MapGrid& g) {
+                         setAll(g, rectangleCells({2, 1}, {20, 20}), -2);
+                     }});
+    cases.push_back({"RightButtonRectangle",
+                     [](T& t) {
+                         t.clickWith(kFill, 9, 9);
+                         t.clickCell(2, 19, Qt::RightButton);
+                         t.clickWith(kRectangle, 19, 2, Qt::RightButton);
+                     },
+                     [](MapGrid& g) {
+                         setAll(g, rectangleCells({1, 1}, {20, 20}), 5);
+                         setAll(g, rectangleCells({2, 2}, {19, 19}), 0);
+                     }});
+    cases.push_back({"LineWithNoAnchorIsAPlainPress", [](T& t) { t.clickWith(kLine, 7, 8); },
+                     [](MapGrid& g) { g.set(7, 8, 5); }});
+    cases.push_back({"RectangleWithNoAnchorIsAPlainPress",
+                     [](T& t) { t.clickWith(kRectangle, 20, 19); },
+                     [](MapGrid& g) { g.set(20, 19, 5); }});
+    return cases;
+}
+
+TEST_P(ToolsTest, StrokeLaysItsCellsAndDrawsThem) {
+    GetParam().input(*this);
+    MapGrid expected;
+    GetParam().expected(expected);
+    EXPECT_EQ(mainWindow.grid(), expected);
+    expectPictureOf(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, ToolsTest, ::testing::ValuesIn(strokeCases()),
+                         [](const auto& info) { return info.param.name; });
+
+using ToolsEdgeTest = ToolsTest;
+
+TEST_F(ToolsEdgeTest, AnchorIsTheFieldCellOfTheLastPressOrStroke) {
+    EXPECT_FALSE(mainWindow.anchor());
+    clickCell(4, 4, Qt::MiddleButton);
+    EXPECT_FALSE(mainWindow.anchor());
+    clickCell(4, 4, Qt::RightButton);
+    EXPECT_EQ(mainWindow.anchor(), (Cell{4, 4}));
+    clickWith(kFill, 9, 2);
+    EXPECT_EQ(mainWindow.anchor(), (Cell{9, 2}));
+    clickCell(1, 1, Qt::RightButton);
+    clickWith(kLine, 1, 3, Qt::RightButton);
+    EXPECT_EQ(mainWindow.anchor(), (Cell{1, 3}));
+    clickWith(kLine, 3, 3);
+    MapGrid expected;
+    setAll(expected, rectangleCells({1, 1}, {20, 20}), 5);
+    setAll(expected, {{1, 1}, {1, 2}}, 0);
+    EXPECT_EQ(mainWindow.grid(), expected);
+}
+
+TEST_F(ToolsEdgeTest, PressOutsideTheFieldWithAModifierDoesNothing) {
+    // Dragging with the left button held takes the current cell to column 21.
+    moveTo(8, 8);
+    press(Qt::LeftButton, 8, 8);
+    moveTo(330, 8);
+    ASSERT_EQ(mainWindow.currentCell(), (Cell{21, 1}));
+    const QImage before = field()->image();
+    for (Qt::KeyboardModifiers m : {kLine, kRectangle, kFill}) {
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mousePress(mainWindow.windowHandle(), b, m, windowPoint(330, 8));
+            QTest::mouseRelease(mainWindow.windowHandle(), b, m, windowPoint(330, 8));
+        }
+    }
+    MapGrid expected;
+    expected.set(1, 1, 5);
+    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(field()->image(), before);
+    EXPECT_EQ(mainWindow.anchor(), (Cell{1, 1}));
+    EXPECT_EQ(mainWindow.history()->count(), 1);
+    release(Qt::LeftButton, 330, 8);
+}
+
+TEST_F(ToolsEdgeTest, AStrokeThatDrawsNothingNewChangesNothing) {
+    clickWith(kFill, 5, 5, Qt::RightButton);  // 0 over 0, before the picture exists
+    EXPECT_FALSE(field()->picture().exists());
+    EXPECT_EQ(mainWindow.history()->count(), 0);
+    clickWith(kFill, 5, 5);
+    const QImage full = field()->image();
+    clickWith(kFill, 20, 20);
+    clickWith(kLine, 1, 1);
+    clickWith(kRectangle, 20, 20);
+    EXPECT_EQ(mainWindow.history()->count(), 1);
+    EXPECT_EQ(field()->image(), full);
+}
+
+}  // namespace
+}  // namespace trellin
