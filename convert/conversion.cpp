@@ -3,6 +3,7 @@
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "level/level_code.h"
+#include "level/map_check.h"
 #include "level/map_file.h"
 #include "level/segment_list.h"
 
@@ -16,18 +17,28 @@ MapGrid openedMap(const std::string& path) {
     return grid;
 }
 
+std::string findingLines(const std::string& path) {
+    std::string lines;
+    for (const MapFinding& finding : checkMap(openedMap(path))) {
+        lines += path + ": " + finding.text() + "\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
-std::string convertInput(Command command, const std::string& path, int scale) {
-    switch (command) {
+std::string convertInput(const Options& options, const std::string& path) {
+    switch (options.command) {
         case Command::Level:
             return levelCode(openedMap(path));
         case Command::Segments:
             return segmentList(openedMap(path));
         case Command::Render:
-            return fieldPng(readMapInput(path), scale);
+            return fieldPng(readMapInput(path), {options.scale, options.size});
         case Command::Decode:
             return mapFileText(decodeLevelCode(readCodeInput(path)));
+        case Command::Check:
+            return findingLines(path);
     }
     return {};
 }
@@ -42,6 +53,8 @@ std::string_view resultSuffix(Command command) {
             return ".png";
         case Command::Decode:
             return ".trq";
+        case Command::Check:
+            return {};
     }
     return {};
 }
