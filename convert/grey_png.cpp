@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "level/level_error.h"
@@ -31,6 +33,24 @@ void onWrite(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void onFlush(png_structp) {}
+
+// One row of black (0) and white (not 0) pixels at one bit each, leftmost pixel in the top
+// bit. Eight pixels of 0 or 255 become one byte with one mask and one multiplication: the
+// mask keeps a different bit of each byte and the product adds them up in its top byte.
+void packBits(const std::uint8_t* from, std::size_t width, png_bytep to) {
+    std::size_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, from + x, 8);
+            to[x / 8] =
+                static_cast<png_byte>(((word & 0x0102040810204080u) * 0x0101010101010101u) >> 56);
+        }
+    }
+    for (; x < width; ++x) {
+        if (from[x] != 0) to[x / 8] |= static_cast<png_byte>(0x80u >> (x % 8));
+    }
+}
 
 // Every row of the PNG, already in its bit depth, `stride` bytes apart in `rows`. Only
 // plain data lives in this frame between setjmp and the end, so a jump out is safe.
@@ -64,9 +84,7 @@ std::string greyPng(const GreyImage& image) {
             std::copy(from, from + width, to);
             continue;
         }
-        for (std::size_t x = 0; x < width; ++x) {
-            if (from[x] != 0) to[x / 8] |= static_cast<png_byte>(0x80u >> (x % 8));
-        }
+        packBits(from, width, to);
     }
 
     const LevelError failure("Cannot make the PNG picture");

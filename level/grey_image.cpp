@@ -1,6 +1,7 @@
 #include "level/grey_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -67,8 +68,18 @@ GreyImage boxFiltered(const FieldPicture& picture, int size) {
 }  // namespace
 
 bool GreyImage::isBlackAndWhite() const {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](std::uint8_t b) { return b == 0 || b == 255; });
+    // Eight pixels at a time: a byte is 0 or 255 when each of its bits equals the one below.
+    constexpr std::uint64_t kUpperBits = 0xFEFEFEFEFEFEFEFEu;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (((word ^ (word << 1)) & kUpperBits) != 0) return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] != 0 && bytes[i] != 255) return false;
+    }
+    return true;
 }
 
 GreyImage scaledPicture(const FieldPicture& picture, int scale) {
@@ -79,11 +90,18 @@ GreyImage scaledPicture(const FieldPicture& picture, int scale) {
     GreyImage image{kSide * scale, kSide * scale, std::vector<std::uint8_t>(side * side, kWhite)};
     if (!picture.exists()) return image;
 
-    const std::uint8_t* source = picture.pixels();
-    for (std::size_t y = 0; y < side; ++y) {
-        const std::uint8_t* from = source + (y / static_cast<std::size_t>(scale)) * kSide;
-        std::uint8_t* to = image.bytes.data() + y * side;
-        for (std::size_t x = 0; x < side; ++x) to[x] = from[x / static_cast<std::size_t>(scale)];
+    if (scale == 1) {
+        std::copy_n(picture.pixels(), image.bytes.size(), image.bytes.data());
+        return image;
+    }
+    // Each field row is widened once, then copied into the rows below it.
+    const auto n = static_cast<std::size_t>(scale);
+    const std::uint8_t* from = picture.pixels();
+    std::uint8_t* to = image.bytes.data();
+    for (int y = 0; y < kSide; ++y, from += kSide) {
+        for (std::size_t x = 0; x < kSide; ++x) std::fill_n(to + x * n, n, from[x]);
+        for (std::size_t copy = 1; copy < n; ++copy) std::copy_n(to, side, to + copy * side);
+        to += n * side;
     }
     return image;
 }
