@@ -1,5 +1,6 @@
 #include "convert/conversion.h"
 
+#include "convert/error_text.h"
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "level/level_code.h"
@@ -19,8 +20,10 @@ MapGrid openedMap(const std::string& path) {
 
 std::string findingLines(const std::string& path) {
     std::string lines;
+    // A map pack's file names reach the terminal as its errors do: controls as escapes.
+    const std::string name = visibleControls(path);
     for (const MapFinding& finding : checkMap(openedMap(path))) {
-        lines += path + ": " + finding.text() + "\n";
+        lines += name + ": " + finding.text() + "\n";
     }
     return lines;
 }

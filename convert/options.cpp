@@ -121,8 +121,8 @@ Options:
               Several INPUTs need a folder. Not for check.
   --scale N   render: each pixel becomes N x N pixels, with no smoothing
   --size N    render: the picture fitted into N x N pixels (16 to 2560), for thumbnails;
-              below 320 each pixel is the grey mean of the area it covers, from 320 up
-              each pixel becomes a whole block (N / 320 times 320 pixels square)
+              below 320 each pixel is the grey mean of the area it covers; from 320 up
+              pixels become whole blocks, 320 x (N / 320, rounded down) square
   -h, --help  show this text
   --version   show the program's version
 

@@ -248,6 +248,12 @@ TEST(ConvertCli, CheckPrintsOneLinePerFindingAndFailsWhenAny) {
     r = runConvert({"check", dir.file("clean.trq"), dir.file("clean.trq")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out + r.err, "");
+
+    // A file name carrying terminal controls reaches the terminal as plain text.
+    writeBytes(dir.file("\x1b]0;owned\x07.trq"), mapFileText(MapGrid{}));
+    r = runConvert({"check", dir.file("\x1b]0;owned\x07.trq")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dir.file("\\x1b]0;owned\\x07.trq") + ": no player figure (code -6)\n");
 }
 
 TEST(ConvertCli, MapFailingAtABadLineWritesNothing) {
