@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
