@@ -2,7 +2,9 @@
 
 #include "convert/field_png.h"
 #include "convert/input.h"
+#include "convert/terminal_text.h"
 #include "level/level_code.h"
+#include "level/map_check.h"
 #include "level/map_format.h"
 #include "level/segment_list.h"
 
@@ -16,18 +18,30 @@ MapGrid openedMap(const std::string& path) {
     return grid;
 }
 
+std::string findingLines(const std::string& path) {
+    std::string lines;
+    // A map pack's file names reach the terminal as its errors do: controls as escapes.
+    const std::string name = visibleControls(path);
+    for (const MapFinding& finding : checkMap(openedMap(path))) {
+        lines += name + ": " + finding.text() + "\n";
+    }
+    return lines;
+}
+
 }  // namespace
 
-std::string convertInput(Command command, const std::string& path, int scale) {
-    switch (command) {
+std::string convertInput(const Options& options, const std::string& path) {
+    switch (options.command) {
         case Command::Level:
             return levelCode(openedMap(path));
         case Command::Segments:
             return segmentList(openedMap(path));
         case Command::Render:
-            return fieldPng(readMapInput(path), scale);
+            return fieldPng(readMapInput(path), {options.scale, options.size});
         case Command::Decode:
             return formatMap(decodeLevelCode(readCodeInput(path)));
+        case Command::Check:
+            return findingLines(path);
     }
     return {};
 }
@@ -42,6 +56,8 @@ std::string_view resultSuffix(Command command) {
             return ".png";
         case Command::Decode:
             return ".trq";
+        case Command::Check:
+            return {};
     }
     return {};
 }

@@ -5,14 +5,18 @@
 
 namespace trellin {
 
-// The field as the editor shows it right after opening a map on a fresh start, as a PNG:
-// 320 x 320 pixels times `scale`, black and white.
+// The field as the editor shows it right after opening a map on a fresh start, as a PNG.
 
-inline constexpr int kMaxScale = 8;
+// How big: each pixel `scale` x `scale` (1 to 8), or with `fit` (16 to 2560, 0 for none)
+// the picture fitted into fit x fit as fittedPicture() makes it.
+struct PictureSize {
+    int scale = 1;
+    int fit = 0;
+};
 
 // Reads `mapText` into a fresh grid as the editor's Open does, drawing each cell with a
-// tile as it is read; cells without one stay white. Each pixel becomes `scale` x `scale`
-// (1 to kMaxScale). Throws LevelError when the map does not read.
-std::string fieldPng(std::string_view mapText, int scale);
+// tile as it is read; cells without one stay white. Throws LevelError when the map does not
+// read or the PNG cannot be made.
+std::string fieldPng(std::string_view mapText, PictureSize size);
 
 }  // namespace trellin

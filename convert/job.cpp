@@ -77,7 +77,7 @@ bool writeDirectly(const std::string& path, std::string_view bytes) {
 
 std::vector<Job> planJobs(const Options& options) {
     const bool toFolder = options.output && *options.output != "-" && namesFolder(*options.output);
-    if (!toFolder && options.inputs.size() > 1) {
+    if (!toFolder && options.inputs.size() > 1 && options.command != Command::Check) {
         throw UsageError("several inputs need -o with a folder (-o DIR/)");
     }
 
@@ -113,14 +113,15 @@ std::vector<Job> planJobs(const Options& options) {
     return jobs;
 }
 
-void runJob(const Job& job, const Options& options) {
+bool runJob(const Job& job, const Options& options) {
     if (!job.conflict.empty()) throw LevelError(job.conflict);
-    const std::string result = convertInput(options.command, job.input, options.scale);
+    const std::string result = convertInput(options, job.input);
     if (job.output.empty()) {
         writeOut(STDOUT_FILENO, result);
     } else if (!writeDirectly(job.output, result)) {
         saveFileSafely(job.output, result);
     }
+    return options.command != Command::Check || result.empty();
 }
 
 }  // namespace trellin

@@ -17,13 +17,16 @@ struct Job {
 
 // The jobs of a command line: one per input, in order. With -o naming a folder (ending in
 // "/" or an existing folder) each result is named after its input. Throws UsageError for
-// several inputs without a folder, or standard input with one.
+// several inputs without a folder (but for check, which writes no file), or standard input
+// with one.
 std::vector<Job> planJobs(const Options& options);
 
 // Converts the input and writes the result in one piece: a file through saveFileSafely(),
 // so that a failure leaves no partial file, or standard output only once all is converted.
 // An output that is not a regular file (a device, a FIFO) is written directly, and one that
-// is the standard output or error stream through that stream. Throws LevelError.
-void runJob(const Job& job, const Options& options);
+// is the standard output or error stream through that stream. Returns false when check
+// found something in the input (its findings are written all the same), true otherwise.
+// Throws LevelError.
+bool runJob(const Job& job, const Options& options);
 
 }  // namespace trellin

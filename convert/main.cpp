@@ -1,5 +1,4 @@
 // trellin-convert: the level formats on the command line, with no display.
-#include <QCoreApplication>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -28,8 +27,6 @@ int main(int argc, char** argv) {
 
     // A closed reader shows up as "Stream write error", not as a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    // PNG support is built into QtGui; with no plugin path Qt loads no plugin at all.
-    QCoreApplication::setLibraryPaths({});
 
     Options options;
     std::vector<Job> jobs;
@@ -40,9 +37,14 @@ int main(int argc, char** argv) {
             printTo(stdout, usageText());
             return 0;
         }
+        if (options.version) {
+            printTo(stdout, versionText());
+            return 0;
+        }
         jobs = planJobs(options);
     } catch (const UsageError& e) {
-        printTo(stderr, "trellin-convert: " + visibleControls(e.what()) + "\n\n" + usageText());
+        printTo(stderr, "trellin-convert: " + visibleControls(e.what()) +
+                            "\nTry 'trellin-convert --help' for more information.\n");
         return 2;
     }
 
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     bool failed = false;
     for (const Job& job : jobs) {
         try {
-            runJob(job, options);
+            if (!runJob(job, options)) failed = true;
         } catch (const std::exception& e) {
             failed = true;
             const std::string prefix = nameInputs ? job.input + ": " : "";

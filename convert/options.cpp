@@ -5,26 +5,29 @@
 #include <charconv>
 #include <utility>
 
-#include "convert/field_png.h"
+#include "level/grey_image.h"
 
 namespace trellin {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 4> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands = {{
     {"level", Command::Level},
     {"segments", Command::Segments},
     {"render", Command::Render},
     {"decode", Command::Decode},
+    {"check", Command::Check},
 }};
 
-int parseScale(std::string_view text) {
-    int scale = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    if (ec != std::errc() || end != text.data() + text.size() || scale < 1 || scale > kMaxScale) {
-        throw UsageError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
-                         ", not '" + std::string(text) + "'");
+int parseWhole(std::string_view option, std::string_view text, int lowest, int highest) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lowest ||
+        value > highest) {
+        throw UsageError(std::string(option) + " needs a whole number from " +
+                         std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
+                         std::string(text) + "'");
     }
-    return scale;
+    return value;
 }
 
 }  // namespace
@@ -35,6 +38,10 @@ Options parseOptions(std::span<const std::string_view> args) {
         if (arg == "--") break;
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+            return options;
+        }
+        if (arg == "--version") {
+            options.version = true;
             return options;
         }
     }
@@ -60,6 +67,9 @@ Options parseOptions(std::span<const std::string_view> args) {
         } else if (arg == "--") {
             onlyInputs = true;
         } else if (arg == "-o") {
+            if (options.command == Command::Check) {
+                throw UsageError("check takes no -o: it prints its findings");
+            }
             if (options.output) throw UsageError("-o given twice");
             options.output = std::string(value());
             if (options.output->empty()) throw UsageError("-o needs a file or folder name");
@@ -68,8 +78,18 @@ Options parseOptions(std::span<const std::string_view> args) {
                 throw UsageError("--scale is for render only");
             }
             if (scaleGiven) throw UsageError("--scale given twice");
+            if (options.size != 0) throw UsageError("--scale and --size exclude each other");
             scaleGiven = true;
-            options.scale = parseScale(arg == "--scale" ? value() : arg.substr(8));
+            options.scale = parseWhole("--scale", arg == "--scale" ? value() : arg.substr(8), 1,
+                                       kMaxPictureScale);
+        } else if (arg == "--size" || arg.starts_with("--size=")) {
+            if (options.command != Command::Render) {
+                throw UsageError("--size is for render only");
+            }
+            if (options.size != 0) throw UsageError("--size given twice");
+            if (scaleGiven) throw UsageError("--scale and --size exclude each other");
+            options.size = parseWhole("--size", arg == "--size" ? value() : arg.substr(7),
+                                      kMinFitSize, kMaxFitSize);
         } else {
             throw UsageError("unknown option '" + std::string(arg) + "'");
         }
@@ -86,22 +106,34 @@ Converts Trellin level files; needs no display.
 Commands:
   level MAP                the level code of a map file (.trq), as Make level gives it
   segments MAP             the segment list of a map file
-  render MAP [--scale N]   a PNG picture of the field, 320 x 320 pixels times N (1 to 8)
+  render MAP [--scale N | --size N]
+                           a PNG picture of the field, 320 x 320 pixels times N (1 to 8)
   decode CODE              the map file (.trq) of a level code file
+  check MAP...             one line "MAP: FINDING" per finding in each map: no player
+                           figure (-6) or more than one, a field cell holding a code that is
+                           no material of the palette, a cell of column or row 21 that is
+                           not 0 (the level code leaves it out); nothing for a clean map
 
 Options:
   -o OUT      write the result to the file OUT instead of standard output. With a
               folder (OUT ending in "/", or an existing folder) each INPUT gives one
               file there named after it: NAME.txt, NAME.seg.txt, NAME.png or NAME.trq.
-              Several INPUTs need a folder.
+              Several INPUTs need a folder. Not for check.
   --scale N   render: each pixel becomes N x N pixels, with no smoothing
+  --size N    render: the picture fitted into N x N pixels (16 to 2560), for thumbnails;
+              below 320 each pixel is the grey mean of the area it covers; from 320 up
+              pixels become whole blocks, 320 x (N / 320, rounded down) square
   -h, --help  show this text
+  --version   show the program's version
 
 INPUT and OUT may be "-" for standard input and output.
 
-Exit status: 0 when every input was converted; 1 when one could not be read, converted
-or written (the others are still converted); 2 for a command line that makes no sense.
+Exit status: 0 when every input was converted (check: every map is clean); 1 when one
+could not be read, converted or written, or check found something (the others are still
+done); 2 for a command line that makes no sense.
 )";
 }
+
+std::string versionText() { return "trellin-convert " TRELLIN_VERSION "\n"; }
 
 }  // namespace trellin

@@ -12,14 +12,16 @@ namespace trellin {
 // The command line of trellin-convert: which conversion, where its results go and what it
 // converts.
 
-enum class Command { Level, Segments, Render, Decode };
+enum class Command { Level, Segments, Render, Decode, Check };
 
 struct Options {
     Command command = Command::Level;
     std::optional<std::string> output;  // -o; "-" is standard output
     int scale = 1;                      // render only
+    int size = 0;                       // render --size; 0: none, --scale holds
     std::vector<std::string> inputs;    // "-" is standard input
     bool help = false;
+    bool version = false;
 };
 
 // A command line that makes no sense; what() says why.
@@ -32,5 +34,8 @@ public:
 Options parseOptions(std::span<const std::string_view> args);
 
 std::string usageText();
+
+// "trellin-convert VERSION" and a line break.
+std::string versionText();
 
 }  // namespace trellin

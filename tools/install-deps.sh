@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # The editor's window font is DejaVu Sans Condensed (fonts-dejavu-extra).
-common=(build-essential cmake pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra)
+common=(build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra)
 case "${1:-}" in
     editor) wanted=("${common[@]}") ;;
     test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 
+#include "level/field_picture.h"
+#include "level/grey_image.h"
 #include "level/level_code.h"
 #include "level/map_format.h"
 #include "level/material.h"
@@ -136,6 +138,122 @@ TEST(ConvertCli, RenderOfAMapWithNoTileIsWhite) {
         for (int px = 0; px < 320; ++px) notWhite += image.pixel(px, py) != qRgb(255, 255, 255);
     }
     EXPECT_EQ(notWhite, 0);
+}
+
+// Concrete and hole in a checkerboard, whose cell edges show any drift of a scaling.
+MapGrid checkerboardLevel() {
+    MapGrid g;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) g.set(x, y, (x + y) % 2 ? 6 : -4);
+    }
+    return g;
+}
+
+FieldPicture pictureOf(const MapGrid& g) {
+    FieldPicture picture;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) picture.drawCode({x, y}, g.at(x, y));
+    }
+    return picture;
+}
+
+QImage greyPicture(const std::string& png) {
+    return QImage::fromData(QByteArray::fromStdString(png), "PNG")
+        .convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The PNG's bit depth, from its IHDR chunk.
+int bitDepthOf(const std::string& png) { return png.size() > 24 ? png[24] : -1; }
+
+TEST(ConvertCli, RenderAtEveryScaleMakesEachFieldPixelAnExactBlock) {
+    TempDir dir;
+    writeBytes(dir.file("board.trq"), formatMap(checkerboardLevel()));
+    const FieldPicture field = pictureOf(checkerboardLevel());
+    for (int scale = 1; scale <= 8; ++scale) {
+        const RunResult r =
+            runConvert({"render", "--scale", std::to_string(scale), dir.file("board.trq")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(bitDepthOf(r.out), 1);
+        const QImage image = greyPicture(r.out);
+        ASSERT_EQ(image.size(), QSize(320 * scale, 320 * scale));
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                wrong += row[x] != (field.isWhite(x / scale, y / scale) ? 255 : 0);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+    }
+}
+
+TEST(ConvertCli, RenderSizeFitsThePictureForThumbnails) {
+    TempDir dir;
+    writeBytes(dir.file("board.trq"), formatMap(checkerboardLevel()));
+    const FieldPicture field = pictureOf(checkerboardLevel());
+    // Below 320 grey in 8 bits, from 320 up whole blocks in one bit.
+    const std::pair<int, int> cases[] = {{16, 8}, {100, 8}, {319, 8}, {321, 1}, {2560, 1}};
+    for (const auto& [size, depth] : cases) {
+        const RunResult r = runConvert({"render", "--size=" + std::to_string(size), "-o",
+                                        dir.file("t.png"), dir.file("board.trq")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string png = readBytes(dir.file("t.png"));
+        EXPECT_EQ(bitDepthOf(png), depth) << size;
+        const GreyImage expected = fittedPicture(field, size);
+        const QImage image = greyPicture(png);
+        ASSERT_EQ(image.size(), QSize(expected.width, expected.height)) << size;
+        for (int y = 0; y < expected.height; ++y) {
+            for (int x = 0; x < expected.width; ++x) {
+                ASSERT_EQ(image.constScanLine(y)[x], expected.at(x, y)) << size << ":" << x;
+            }
+        }
+    }
+}
+
+TEST(ConvertCli, CheckPrintsOneLinePerFindingAndFailsWhenAny) {
+    TempDir dir;
+    writeBytes(dir.file("clean.trq"), formatMap(smallLevel()));
+    MapGrid g = smallLevel();
+    g.set(20, 20, -6);
+    g.set(4, 6, 9);
+    g.set(21, 3, 5);
+    writeBytes(dir.file("odd.trq"), formatMap(g));
+    writeBytes(dir.file("bad.trq"), "1\r\nx\r\n");
+
+    RunResult r = runConvert({"check", dir.file("clean.trq")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+
+    const std::string odd = dir.file("odd.trq");
+    const std::string oddLines = odd + ": 2 player figures (code -6), in cells 1,1 20,20\n" + odd +
+                                 ": cell 21,3 holds 5, which the level code leaves out\n" + odd +
+                                 ": cell 4,6 holds 9, which is no material of the palette\n";
+    r = runConvert({"check", odd});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, oddLines);
+    EXPECT_EQ(r.err, "");
+
+    // Several maps, standard input among them, a map that does not read and one missing:
+    // every map is checked, findings on standard output, errors on standard error.
+    r = runConvert(
+        {"check", dir.file("clean.trq"), "-", odd, dir.file("bad.trq"), dir.file("gone.trq")},
+        piped(formatMap(MapGrid{})));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "-: no player figure (code -6)\n" + oddLines);
+    EXPECT_EQ(r.err, dir.file("bad.trq") + ": 'x' is not a valid integer value.\n" +
+                         dir.file("gone.trq") + ": Cannot open file " + dir.file("gone.trq") +
+                         ".\n");
+
+    r = runConvert({"check", dir.file("clean.trq"), dir.file("clean.trq")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out + r.err, "");
+
+    // A file name carrying terminal controls reaches the terminal as plain text.
+    writeBytes(dir.file("\x1b]0;owned\x07.trq"), formatMap(MapGrid{}));
+    r = runConvert({"check", dir.file("\x1b]0;owned\x07.trq")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, dir.file("\\x1b]0;owned\\x07.trq") + ": no player figure (code -6)\n");
 }
 
 TEST(ConvertCli, MapFailingAtABadLineWritesNothing) {
@@ -272,26 +390,39 @@ TEST(ConvertCli, NoResultReplacesAnInputOrAnotherResult) {
 }
 
 TEST(ConvertCli, UsageErrorsAndHelp) {
-    const std::vector<std::string> cases[] = {
-        {},
-        {"draw", "a.trq"},
-        {"level", "a.trq", "b.trq"},
-        {"level", "-o", "x.txt", "a.trq", "b.trq"},
-        {"level", "-o", "/tmp/", "-"},
-        {"render", "--scale", "9", "a.trq"},
+    // A usage error gives its reason and a pointer to --help, not the whole usage.
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "no command given"},
+        {{"draw", "a.trq"}, "unknown command 'draw'"},
+        {{"level", "a.trq", "b.trq"}, "several inputs need -o with a folder (-o DIR/)"},
+        {{"level", "-o", "x.txt", "a.trq", "b.trq"},
+         "several inputs need -o with a folder (-o DIR/)"},
+        {{"level", "-o", "/tmp/", "-"}, "standard input has no name for a result in a folder"},
+        {{"render", "--scale", "9", "a.trq"}, "--scale needs a whole number from 1 to 8, not '9'"},
+        {{"render", "--size", "64", "--scale", "2", "a.trq"},
+         "--scale and --size exclude each other"},
+        {{"check", "-o", "x.txt", "a.trq"}, "check takes no -o: it prints its findings"},
+        {{"level", "-\x1b[2J", "a.trq"}, "unknown option '-\\x1b[2J'"},
     };
-    for (const auto& args : cases) {
+    for (const auto& [args, reason] : cases) {
         const RunResult r = runConvert(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.err.starts_with("trellin-convert: ")) << r.err;
-        EXPECT_NE(r.err.find("Usage: trellin-convert COMMAND [-o OUT] INPUT..."),
-                  std::string::npos);
+        EXPECT_EQ(r.err, "trellin-convert: " + reason +
+                             "\nTry 'trellin-convert --help' for more information.\n");
         EXPECT_EQ(r.out, "");
     }
     const RunResult help = runConvert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: trellin-convert")) << help.out;
+    for (const char* word : {"check MAP...", "--size N", "--version"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
     EXPECT_EQ(help.err, "");
+
+    const RunResult version = runConvert({"render", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "trellin-convert " TRELLIN_VERSION "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 TEST(ConvertCli, RunsWithAnEmptyEnvironmentAndLoadsNoPlugin) {

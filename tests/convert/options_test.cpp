@@ -39,7 +39,21 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"-o", "--help"}));
 
+    o = parse({"render", "--size", "16", "a.trq"});
+    EXPECT_EQ(o.size, 16);
+    EXPECT_EQ(o.scale, 1);
+    EXPECT_EQ(parse({"render", "--size=2560", "a.trq"}).size, 2560);
+
+    o = parse({"check", "a.trq", "b.trq", "-"});
+    EXPECT_EQ(o.command, Command::Check);
+    EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.trq", "b.trq", "-"}));
+
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_TRUE(parse({"render", "a.trq", "--version"}).version);
+    EXPECT_FALSE(parse({"level", "--", "--version"}).version);
+
     EXPECT_EQ(parse({"level", "a.trq"}).scale, 1);
+    EXPECT_EQ(parse({"level", "a.trq"}).size, 0);
     EXPECT_TRUE(parse({"level", "--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
 }
@@ -60,6 +74,19 @@ TEST(ParseOptions, UsageErrors) {
         {{"render", "--scale", "a.trq"}, "--scale needs a whole number from 1 to 8, not 'a.trq'"},
         {{"render", "--scale", "2", "--scale", "3", "a.trq"}, "--scale given twice"},
         {{"level", "-x", "a.trq"}, "unknown option '-x'"},
+        {{"level", "--size", "100", "a.trq"}, "--size is for render only"},
+        {{"render", "--size", "15", "a.trq"},
+         "--size needs a whole number from 16 to 2560, not '15'"},
+        {{"render", "--size=2561", "a.trq"},
+         "--size needs a whole number from 16 to 2560, not '2561'"},
+        {{"render", "--size", "1e3", "a.trq"},
+         "--size needs a whole number from 16 to 2560, not '1e3'"},
+        {{"render", "--size", "64", "--size", "64", "a.trq"}, "--size given twice"},
+        {{"render", "--size", "64", "--scale", "2", "a.trq"},
+         "--scale and --size exclude each other"},
+        {{"render", "--scale=2", "--size=64", "a.trq"}, "--scale and --size exclude each other"},
+        {{"check", "-o", "out/", "a.trq"}, "check takes no -o: it prints its findings"},
+        {{"check"}, "no input given"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(usageError(args), message);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "level/grey_image.h"
+
+namespace trellin {
+
+// `image` as PNG bytes: 1-bit greyscale when it holds only black and white, 8-bit
+// greyscale otherwise. Throws LevelError "Cannot make the PNG picture" when libpng fails or
+// memory runs out; writes nothing anywhere else.
+std::string greyPng(const GreyImage& image);
+
+}  // namespace trellin

@@ -1,0 +1,172 @@
+#include "level/grey_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace trellin {
+namespace {
+
+constexpr int kSide = FieldPicture::kSize;
+
+// Concrete and hole in a checkerboard: cell edges and fine tile detail everywhere.
+FieldPicture checkerboard() {
+    FieldPicture picture;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) picture.drawCode({x, y}, (x + y) % 2 ? 6 : -4);
+    }
+    return picture;
+}
+
+// Every square of the field drawn with the same 16 rows.
+FieldPicture filled(std::uint16_t row) {
+    SquareBits bits;
+    bits.rows.fill(row);
+    FieldPicture picture;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) picture.setSquare({x, y}, bits);
+    }
+    return picture;
+}
+
+// White but for one black field pixel at (0, 0).
+FieldPicture onePixelAtTopLeft() {
+    SquareBits bits;
+    bits.rows.fill(0xFFFF);
+    bits.rows[0] = 0x7FFF;
+    FieldPicture picture;
+    picture.setSquare({1, 1}, bits);
+    return picture;
+}
+
+int fieldValue(const FieldPicture& picture, int x, int y) {
+    return picture.isWhite(x, y) ? 255 : 0;
+}
+
+// The box filter worked out in floating point, pixel by pixel over the covered area.
+int referenceGrey(const FieldPicture& picture, int size, int x, int y) {
+    const double step = static_cast<double>(kSide) / size;
+    const double left = x * step, top = y * step;
+    double sum = 0;
+    for (int fy = static_cast<int>(top); fy < kSide && fy < top + step; ++fy) {
+        const double h = std::min(fy + 1.0, top + step) - std::max<double>(fy, top);
+        for (int fx = static_cast<int>(left); fx < kSide && fx < left + step; ++fx) {
+            const double w = std::min(fx + 1.0, left + step) - std::max<double>(fx, left);
+            if (w > 0 && h > 0) sum += w * h * fieldValue(picture, fx, fy);
+        }
+    }
+    return static_cast<int>(std::floor(sum / (step * step) + 0.5 + 1e-9));
+}
+
+TEST(ScaledPicture, EveryScaleMakesEachFieldPixelAnExactBlock) {
+    const FieldPicture picture = checkerboard();
+    for (int scale = 1; scale <= kMaxPictureScale; ++scale) {
+        const GreyImage image = scaledPicture(picture, scale);
+        ASSERT_EQ(image.width, kSide * scale);
+        ASSERT_EQ(image.height, kSide * scale);
+        ASSERT_EQ(image.bytes.size(), static_cast<std::size_t>(image.width) * image.height);
+        EXPECT_TRUE(image.isBlackAndWhite());
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                ASSERT_EQ(image.at(x, y), fieldValue(picture, x / scale, y / scale))
+                    << "scale " << scale << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(ScaledPicture, APictureThatDoesNotExistIsWhiteAndScalesOutsideOneToEightThrow) {
+    const GreyImage image = scaledPicture(FieldPicture{}, 2);
+    ASSERT_EQ(image.width, 640);
+    EXPECT_TRUE(
+        std::all_of(image.bytes.begin(), image.bytes.end(), [](auto b) { return b == 255; }));
+    EXPECT_THROW(scaledPicture(FieldPicture{}, 0), std::out_of_range);
+    EXPECT_THROW(scaledPicture(FieldPicture{}, 9), std::out_of_range);
+}
+
+TEST(FittedPicture, SizesAndTheirPixels) {
+    // Below 320 the side is the size; from 320 up, whole blocks of size / 320.
+    const std::pair<int, int> sides[] = {{16, 16},   {100, 100}, {319, 319},   {320, 320},
+                                         {321, 320}, {640, 640}, {2559, 2240}, {2560, 2560}};
+    const FieldPicture picture = checkerboard();
+    for (const auto& [size, side] : sides) {
+        const GreyImage image = fittedPicture(picture, size);
+        ASSERT_EQ(image.width, side) << size;
+        ASSERT_EQ(image.height, side) << size;
+        if (size >= kSide) {
+            const GreyImage blocks = scaledPicture(picture, side / kSide);
+            EXPECT_EQ(image.bytes, blocks.bytes) << size;
+        }
+    }
+    EXPECT_THROW(fittedPicture(picture, 15), std::out_of_range);
+    EXPECT_THROW(fittedPicture(picture, 2561), std::out_of_range);
+}
+
+TEST(FittedPicture, UniformAreasKeepTheirValue) {
+    for (const int size : {16, 100, 319}) {
+        for (const auto& [picture, value] :
+             {std::pair{FieldPicture{}, 255}, {filled(0xFFFF), 255}, {filled(0), 0}}) {
+            const GreyImage image = fittedPicture(picture, size);
+            for (const std::uint8_t b : image.bytes) ASSERT_EQ(b, value) << size;
+        }
+        // The left half black: each side keeps its value; only a column straddling the
+        // middle (at 319) may turn grey.
+        SquareBits black;
+        FieldPicture halves;
+        for (int y = 1; y <= 20; ++y) {
+            for (int x = 1; x <= 10; ++x) halves.setSquare({x, y}, black);
+        }
+        const GreyImage image = fittedPicture(halves, size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const double middle = size / 2.0;
+                if (x + 1 <= middle) {
+                    ASSERT_EQ(image.at(x, y), 0) << size << ":" << x << "," << y;
+                }
+                if (x >= middle) {
+                    ASSERT_EQ(image.at(x, y), 255) << size << ":" << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(FittedPicture, KnownPatternsGiveTheirGreys) {
+    // One-pixel stripes, black first: every box holds as much black as white at 16 and 160
+    // (boxes of 20 and 2 pixels): 127.5 rounds to 128.
+    const FieldPicture stripes = filled(0x5555);
+    for (const int size : {16, 160}) {
+        const GreyImage image = fittedPicture(stripes, size);
+        for (const std::uint8_t b : image.bytes) ASSERT_EQ(b, 128) << size;
+    }
+
+    // One black pixel at 100: the first box is 3.2 x 3.2 pixels, 1 of its 10.24 black:
+    // 255 x 9.24 / 10.24 = 230.1. Its neighbours hold none of it.
+    const FieldPicture dot = onePixelAtTopLeft();
+    GreyImage image = fittedPicture(dot, 100);
+    EXPECT_EQ(image.at(0, 0), 230);
+    EXPECT_EQ(image.at(1, 0), 255);
+    EXPECT_EQ(image.at(0, 1), 255);
+    // At 16 the box is 20 x 20: 255 x 399 / 400 = 254.4.
+    image = fittedPicture(dot, 16);
+    EXPECT_EQ(image.at(0, 0), 254);
+    EXPECT_FALSE(image.isBlackAndWhite());
+}
+
+TEST(FittedPicture, EveryGreyIsTheAreaWeightedMean) {
+    const FieldPicture picture = checkerboard();
+    for (const int size : {16, 100, 319}) {
+        const GreyImage image = fittedPicture(picture, size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(image.at(x, y), referenceGrey(picture, size, x, y))
+                    << size << ":" << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trellin
