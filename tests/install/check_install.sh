@@ -108,21 +108,13 @@ thumbnail=$work/thumb.png
 command=${exec_line//%s/$size}
 command=${command//%i/$map}
 command=${command//%o/$thumbnail}
-probe_status=0
-PATH=$prefix/bin:$PATH trellin-convert render --size 16 -o "$work/probe.png" "$map" \
-    2>"$work/probe.err" || probe_status=$?
-if [ "$probe_status" = 2 ] && grep -q -- '--size' "$work/probe.err"; then
-    echo "SKIP: trellin-convert render has no --size yet; the thumbnailer's command '$command'" \
-         "was not run"
-else
-    # The words of the line are split as a file manager splits them; no path here has blanks.
-    read -r -a words <<<"$command"
-    PATH=$prefix/bin:$PATH "${words[@]}" || fail "the thumbnailer's command '$command' failed"
-    [ "$(identify -format '%wx%h' "$thumbnail")" = "${size}x$size" ] ||
-        fail "the thumbnail is $(identify -format '%wx%h' "$thumbnail"), not ${size}x$size"
-    [ "$(convert "$thumbnail" -format '%k' info:)" -gt 1 ] || fail "the thumbnail is blank"
-    echo "PASS: the thumbnailer's command made a ${size}x$size picture of the map"
-fi
+# The words of the line are split as a file manager splits them; no path here has blanks.
+read -r -a words <<<"$command"
+PATH=$prefix/bin:$PATH "${words[@]}" || fail "the thumbnailer's command '$command' failed"
+[ "$(identify -format '%wx%h' "$thumbnail")" = "${size}x$size" ] ||
+    fail "the thumbnail is $(identify -format '%wx%h' "$thumbnail"), not ${size}x$size"
+[ "$(convert "$thumbnail" -format '%k' info:)" -gt 1 ] || fail "the thumbnail is blank"
+echo "PASS: the thumbnailer's command made a ${size}x$size picture of the map"
 
 # The Debian package, made in the temporary folder; its listing and its control fields.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || {
