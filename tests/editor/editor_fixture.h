@@ -109,6 +109,14 @@ protected:
         press(button, px, py);
         release(button, px, py);
     }
+    // Clicks the middle of a field cell with modifier keys held.
+    void clickWith(Qt::KeyboardModifiers modifiers, int x, int y,
+                   Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint p = windowPoint((x - 1) * 16 + 8, (y - 1) * 16 + 8);
+        QTest::mouseMove(mainWindow.windowHandle(), p);
+        QTest::mousePress(mainWindow.windowHandle(), button, modifiers, p);
+        QTest::mouseRelease(mainWindow.windowHandle(), button, modifiers, p);
+    }
     void select(int position) { palette()->item(position)->click(); }
 
     // What the window shows under `widget`, as the screen would.

@@ -70,22 +70,26 @@ cell 3 1 3        # right button: clear
 click $((352 + 44)) $((344 + 12)) 1   # Make level
 [ -n "$screenshot" ] && import -window "$window" "$screenshot"
 
-# Saves the code box through the real dialog, typing NAME without ".txt", and compares
-# NAME.txt with EXPECTED.
-save_code() {
-    local name=$1 expected=$2
-    click $((520 + 49)) $((352 + 12)) 1   # Save code
-    wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
-    dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
-    # Typing starts once the dialog holds the keyboard focus. With no window manager the
-    # dialog takes it itself; should that not happen, it is given the focus as a user's
-    # click would.
+# Typing starts once the dialog whose title matches PATTERN holds the keyboard focus. With no
+# window manager the dialog takes it itself; should that not happen, it is given the focus as
+# a user's click would.
+focus_dialog() {
+    dialog=$(xdotool search --onlyvisible --name "$1" | head -n1)
     dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
     if ! wait_for dialog_focused; then
         xdotool windowfocus "$dialog" 2>/dev/null || true
         wait_for dialog_focused || fail "dialog has no focus"
     fi
     sleep 0.2
+}
+
+# Saves the code box through the real dialog, typing NAME without ".txt", and compares
+# NAME.txt with EXPECTED.
+save_code() {
+    local name=$1 expected=$2
+    click $((520 + 49)) $((352 + 12)) 1   # Save code
+    wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
+    focus_dialog '^Save'
     # Typed without ".txt": the dialog adds it.
     xdotool type --delay 20 "$work/$name"
     xdotool key Return
@@ -125,18 +129,6 @@ sleep 0.2
 click $((352 + 44)) $((344 + 12)) 1   # Make level
 save_code undone "$level"
 [ -n "$screenshot" ] && import -window "$window" "${screenshot%.png}-undone.png"
-
-# Gives the dialog whose title matches PATTERN the keyboard focus, as a user's click would,
-# should it not take it itself.
-focus_dialog() {
-    dialog=$(xdotool search --onlyvisible --name "$1" | head -n1)
-    dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
-    if ! wait_for dialog_focused; then
-        xdotool windowfocus "$dialog" 2>/dev/null || true
-        wait_for dialog_focused || fail "dialog has no focus"
-    fi
-    sleep 0.2
-}
 
 proc_dialog_check() {
     # Gone within 3 s; no wait_for, whose patience would hide a window that stopped answering.

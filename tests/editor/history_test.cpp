@@ -24,13 +24,6 @@ protected:
         QTest::mouseClick(mainWindow.windowHandle(), Qt::MiddleButton, {}, QPoint(2, 2));
     }
 
-    void clickWith(Qt::KeyboardModifiers modifiers, int x, int y,
-                   Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint p = windowPoint((x - 1) * 16 + 8, (y - 1) * 16 + 8);
-        QTest::mouseMove(mainWindow.windowHandle(), p);
-        QTest::mousePress(mainWindow.windowHandle(), button, modifiers, p);
-        QTest::mouseRelease(mainWindow.windowHandle(), button, modifiers, p);
-    }
     // The key as the user types it, to whatever has the focus.
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers) {
         QTest::keyClick(mainWindow.windowHandle(), k, modifiers);

@@ -26,15 +26,9 @@ public:
     }
 
     using EditorTest::clickCell;
+    using EditorTest::clickWith;
     using EditorTest::mainWindow;
     using EditorTest::select;
-    void clickWith(Qt::KeyboardModifiers modifiers, int x, int y,
-                   Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint p = windowPoint((x - 1) * 16 + 8, (y - 1) * 16 + 8);
-        QTest::mouseMove(mainWindow.windowHandle(), p);
-        QTest::mousePress(mainWindow.windowHandle(), button, modifiers, p);
-        QTest::mouseRelease(mainWindow.windowHandle(), button, modifiers, p);
-    }
 
 public:
     // Every field square shows the tile of its cell's value.
