@@ -29,7 +29,8 @@ expected=(
     "share/thumbnailers/$app_id.thumbnailer"
     "share/metainfo/$app_id.metainfo.xml"
     share/man/man1/trellin.1 share/man/man1/trellin-convert.1
-    share/doc/trellin/README.md
+    share/doc/trellin/README.md share/doc/trellin/docs/screenshot.png
+    share/doc/trellin/docs/performance.md share/doc/trellin/docs/reliability.md
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png"
