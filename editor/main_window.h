@@ -90,8 +90,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-protected:
     // One dropped local map file is opened as Open opens it; anything else is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
