@@ -187,7 +187,7 @@ TEST(CommandLineTest, ReadsTheMapAndTheOptions) {
 TEST(CommandLineTest, HelpNamesTheKeysThePointerAndTheDocumentation) {
     const QString help = readCommandLine({"trellin", "--help"}, "1").text;
     for (const char* part : {"--version", "left button", "right button", "Tab", "Left, Up",
-                             "dropping", "man trellin"}) {
+                             "dropping", "man trellin", "Ctrl + press", "Ctrl+Z", "Ctrl+Y"}) {
         EXPECT_TRUE(help.contains(part)) << part;
     }
 }
