@@ -319,6 +319,13 @@ void MainWindow::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
     }
 }
 
+void MainWindow::redrawCell(FieldEdit& edit, Cell cell) {
+    if (const Material* material = materialOfCode(grid_.at(cell.x, cell.y))) {
+        edit.touch(cell);
+        drawMaterial(cell, *material);
+    }
+}
+
 void MainWindow::record(const FieldEdit& edit, const QString& text) {
     const std::vector<CellChange> changes = edit.changes();
     if (changes.empty()) return;
@@ -371,12 +378,7 @@ void MainWindow::readMapFrom(const std::string& path) {
     // that line.
     FieldEdit edit(grid_, *mapView_);
     try {
-        parseMap(text, grid_, [this, &edit](int x, int y) {
-            if (const Material* material = materialOfCode(grid_.at(x, y))) {
-                edit.touch({x, y});
-                drawMaterial({x, y}, *material);
-            }
-        });
+        parseMap(text, grid_, [this, &edit](int x, int y) { redrawCell(edit, {x, y}); });
     } catch (...) {
         record(edit, "Open");
         throw;
@@ -408,10 +410,7 @@ void MainWindow::layLevelCode() {
         for (int y = 1; y <= MapGrid::kField; ++y) {
             for (int x = 1; x <= MapGrid::kField; ++x) {
                 grid_.set(x, y, decoded.at(x, y));
-                if (const Material* material = materialOfCode(decoded.at(x, y))) {
-                    edit.touch({x, y});
-                    drawMaterial({x, y}, *material);
-                }
+                redrawCell(edit, {x, y});
             }
         }
         record(edit, "Lay level code");

@@ -111,6 +111,9 @@ private:
     void readMapFrom(const std::string& path);
     // Lays `material` on every cell of `cells` that holds another value.
     void layCells(FieldEdit& edit, const std::vector<Cell>& cells, const Material& material);
+    // Draws the tile of the value `cell` now holds, if it has one, its square kept in `edit`
+    // first; a value without a tile leaves the square as it was.
+    void redrawCell(FieldEdit& edit, Cell cell);
     // Pushes the edit's changes as one step of the history, if it changed anything.
     void record(const FieldEdit& edit, const QString& text);
     void showCodeBoxMenu(const QPoint& position);
