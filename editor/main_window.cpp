@@ -372,7 +372,7 @@ void MainWindow::openMapFile(const QString& path) {
 
 void MainWindow::readMapFrom(const std::string& path) {
     mapTextBuffer_->clear();
-    const std::string text = readMapBytes(path);
+    const std::string text = readMapText(path);
     mapTextBuffer_->setPlainText(codePageText(text));
     // One step, also when a bad line stops the reading: it holds the cells changed before
     // that line.
