@@ -55,14 +55,19 @@ QImage iconImage(IconKind kind, int size) {
     image.fill(Qt::transparent);
     const int side = fit.cells * kTilePixels * fit.block;
     const int origin = (size - side) / 2;
+    std::array<std::array<SquareBits, 4>, 4> squares;
+    for (std::size_t y = 0; y < 4; ++y) {
+        // Every code of the scenes has a tile.
+        for (std::size_t x = 0; x < 4; ++x) squares[y][x] = squareOfTile(*tileOfCode(scene[y][x]));
+    }
     for (int py = 0; py < side; ++py) {
         for (int px = 0; px < side; ++px) {
             const int tx = px / fit.block;
             const int ty = py / fit.block;
-            const std::int32_t code = scene[static_cast<std::size_t>(ty / kTilePixels)]
-                                           [static_cast<std::size_t>(tx / kTilePixels)];
-            // Every code of the scenes has a tile.
-            const bool white = tileOfCode(code)->isWhite(tx % kTilePixels, ty % kTilePixels);
+            const SquareBits& square = squares[static_cast<std::size_t>(ty / kTilePixels)]
+                                              [static_cast<std::size_t>(tx / kTilePixels)];
+            // A tile pixel is a 2 x 2 block of its square.
+            const bool white = square.isWhite(2 * (tx % kTilePixels), 2 * (ty % kTilePixels));
             image.setPixel(origin + px, origin + py, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         }
     }

@@ -283,7 +283,7 @@ void MainWindow::openMap(const QString& path) {
 
 void MainWindow::readMapFile(const std::string& path) {
     mapTextBuffer_->clear();
-    const std::string text = readMapBytes(path);
+    const std::string text = readMapText(path);
     mapTextBuffer_->setPlainText(codePageText(text));
     document_->loadMap(text);
 }

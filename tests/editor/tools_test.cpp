@@ -154,7 +154,7 @@ TEST_P(ToolsTest, StrokeLaysItsCellsAndDrawsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, ToolsTest, ::testing::ValuesIn(strokeCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& caseInfo) { return caseInfo.param.name; });
 
 using ToolsEdgeTest = ToolsTest;
 
