@@ -28,6 +28,7 @@ signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,6 +38,10 @@ private:
     // The picture's own bytes seen as an image, without a copy.
     QImage view() const;
     void repaintCells(const std::vector<Cell>& cells);
+    // The view pixel under the pointer of an event sent to a widget whose top-left corner is
+    // `receiverOrigin` in the view: the floor of its exact logical position.
+    QPoint pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const;
+    void movePointer(QPoint pixel);
 
     const FieldDocument& document_;
     bool pictureShown_ = false;
