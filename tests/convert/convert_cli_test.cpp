@@ -11,6 +11,7 @@
 #include "level/material.h"
 #include "level/segment_list.h"
 #include "tests/convert/run_convert.h"
+#include "tests/convert/usage_errors.h"
 #include "tests/support/random_map.h"
 
 namespace trellin {
@@ -26,15 +27,6 @@ MapGrid smallLevel() {
     for (int x = 12; x <= 20; ++x) g.set(x, 2, 1);
     for (int y = 2; y <= 9; ++y) g.set(10, y, 2);
     return g;
-}
-
-std::vector<std::string> filesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Expects a failure with exactly `message` on standard error and nothing on standard output.
@@ -270,7 +262,7 @@ TEST(ConvertCli, MapFailingAtABadLineWritesNothing) {
                       "'abc' is not a valid integer value.\n");
     }
     EXPECT_EQ(readBytes(dir.file("old.txt")), "old");
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"bad.trq", "old.txt"}));
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"bad.trq", "old.txt"}));
 
     // A bad line carrying terminal controls reaches the terminal as plain text.
     writeBytes(dir.file("esc.trq"), "\x1b]0;owned\x07\r\n");
@@ -311,7 +303,7 @@ TEST(ConvertCli, MalformedLevelCodeFailsAndWritesNothing) {
         writeBytes(dir.file("code.txt"), code);
         expectFailure(runConvert({"decode", "-o", dir.file("code.trq"), dir.file("code.txt")}),
                       message);
-        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"code.txt"});
+        EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"code.txt"});
     }
 }
 
@@ -354,7 +346,7 @@ TEST(ConvertCli, SeveralInputsGoOnPastAFailure) {
     EXPECT_EQ(r.err, dir.file("bad.trq") + ": 'x' is not a valid integer value.\n" +
                          dir.file("gone.trq") + ": Cannot open file " + dir.file("gone.trq") +
                          ".\n");
-    EXPECT_EQ(filesIn(dir.path() / "out"), (std::vector<std::string>{"a.seg.txt", "c.seg.txt"}));
+    EXPECT_EQ(listing(dir.path() / "out"), (std::vector<std::string>{"a.seg.txt", "c.seg.txt"}));
     EXPECT_EQ(readBytes(dir.file("out/a.seg.txt")), segmentList(smallLevel()));
     EXPECT_EQ(readBytes(dir.file("out/c.seg.txt")), "");
 
@@ -391,20 +383,17 @@ TEST(ConvertCli, NoResultReplacesAnInputOrAnotherResult) {
 
 TEST(ConvertCli, UsageErrorsAndHelp) {
     // A usage error gives its reason and a pointer to --help, not the whole usage.
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{}, "no command given"},
-        {{"draw", "a.trq"}, "unknown command 'draw'"},
-        {{"level", "a.trq", "b.trq"}, "several inputs need -o with a folder (-o DIR/)"},
-        {{"level", "-o", "x.txt", "a.trq", "b.trq"},
-         "several inputs need -o with a folder (-o DIR/)"},
-        {{"level", "-o", "/tmp/", "-"}, "standard input has no name for a result in a folder"},
-        {{"render", "--scale", "9", "a.trq"}, "--scale needs a whole number from 1 to 8, not '9'"},
-        {{"render", "--size", "64", "--scale", "2", "a.trq"},
-         "--scale and --size exclude each other"},
-        {{"check", "-o", "x.txt", "a.trq"}, "check takes no -o: it prints its findings"},
-        {{"level", "-\x1b[2J", "a.trq"}, "unknown option '-\\x1b[2J'"},
-    };
+    // Every refusal of the options, and those of the command line as a whole.
+    std::vector<UsageCase> cases = optionUsageErrors();
+    cases.push_back(
+        {{"level", "a.trq", "b.trq"}, "several inputs need -o with a folder (-o DIR/)"});
+    cases.push_back({{"level", "-o", "x.txt", "a.trq", "b.trq"},
+                     "several inputs need -o with a folder (-o DIR/)"});
+    cases.push_back(
+        {{"level", "-o", "/tmp/", "-"}, "standard input has no name for a result in a folder"});
+    cases.push_back({{"level", "-\x1b[2J", "a.trq"}, "unknown option '-\\x1b[2J'"});
     for (const auto& [args, reason] : cases) {
+        SCOPED_TRACE(reason);
         const RunResult r = runConvert(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "trellin-convert: " + reason +

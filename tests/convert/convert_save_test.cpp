@@ -120,7 +120,7 @@ TEST(ConvertSave, OutputsThatAreNoRegularFileAreWrittenDirectly) {
     ::close(reader);
     got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     EXPECT_EQ(got, expected);
-    EXPECT_EQ(save_cases::listing(dir.path()), (std::vector<std::string>{"a.trq", "fifo"}));
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"a.trq", "fifo"}));
 }
 
 bool isCompletePng(const std::string& path) {
@@ -193,7 +193,7 @@ TEST(ConvertSave, SignalsDuringABatchLeaveNoTemporaryFile) {
             ::close(watch);
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
             int pictures = 0;
-            for (const std::string& name : save_cases::listing(dir.path() / "out")) {
+            for (const std::string& name : listing(dir.path() / "out")) {
                 EXPECT_TRUE(name.ends_with(".png") && name[0] != '.') << name;
                 EXPECT_TRUE(isCompletePng(dir.file("out/" + name))) << name;
                 ++pictures;

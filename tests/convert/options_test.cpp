@@ -4,18 +4,16 @@
 
 #include <vector>
 
+#include "tests/convert/usage_errors.h"
+#include "tests/support/error_of.h"
+
 namespace trellin {
 namespace {
 
 Options parse(std::vector<std::string_view> args) { return parseOptions(args); }
 
 std::string usageError(std::vector<std::string_view> args) {
-    try {
-        parse(args);
-    } catch (const UsageError& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return errorOf<UsageError>([&] { parse(args); });
 }
 
 TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
@@ -59,36 +57,9 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
 }
 
 TEST(ParseOptions, UsageErrors) {
-    const std::pair<std::vector<std::string_view>, std::string> cases[] = {
-        {{}, "no command given"},
-        {{"draw", "a.trq"}, "unknown command 'draw'"},
-        {{"level"}, "no input given"},
-        {{"level", "-o", "x.txt"}, "no input given"},
-        {{"level", "a.trq", "-o"}, "-o needs a value"},
-        {{"level", "-o", "", "a.trq"}, "-o needs a file or folder name"},
-        {{"level", "-o", "x", "-o", "y", "a.trq"}, "-o given twice"},
-        {{"level", "--scale", "2", "a.trq"}, "--scale is for render only"},
-        {{"render", "--scale", "0", "a.trq"}, "--scale needs a whole number from 1 to 8, not '0'"},
-        {{"render", "--scale", "9", "a.trq"}, "--scale needs a whole number from 1 to 8, not '9'"},
-        {{"render", "--scale=2x", "a.trq"}, "--scale needs a whole number from 1 to 8, not '2x'"},
-        {{"render", "--scale", "a.trq"}, "--scale needs a whole number from 1 to 8, not 'a.trq'"},
-        {{"render", "--scale", "2", "--scale", "3", "a.trq"}, "--scale given twice"},
-        {{"level", "-x", "a.trq"}, "unknown option '-x'"},
-        {{"level", "--size", "100", "a.trq"}, "--size is for render only"},
-        {{"render", "--size", "15", "a.trq"},
-         "--size needs a whole number from 16 to 2560, not '15'"},
-        {{"render", "--size=2561", "a.trq"},
-         "--size needs a whole number from 16 to 2560, not '2561'"},
-        {{"render", "--size", "1e3", "a.trq"},
-         "--size needs a whole number from 16 to 2560, not '1e3'"},
-        {{"render", "--size", "64", "--size", "64", "a.trq"}, "--size given twice"},
-        {{"render", "--size", "64", "--scale", "2", "a.trq"},
-         "--scale and --size exclude each other"},
-        {{"render", "--scale=2", "--size=64", "a.trq"}, "--scale and --size exclude each other"},
-        {{"check", "-o", "out/", "a.trq"}, "check takes no -o: it prints its findings"},
-        {{"check"}, "no input given"},
-    };
-    for (const auto& [args, message] : cases) EXPECT_EQ(usageError(args), message);
+    for (const UsageCase& c : optionUsageErrors()) {
+        EXPECT_EQ(usageError({c.args.begin(), c.args.end()}), c.reason);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/level/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 

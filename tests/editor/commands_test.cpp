@@ -6,8 +6,8 @@
 #include "level/error_text.h"
 #include "level/level_code.h"
 #include "level/map_format.h"
-#include "temp_dir.h"
 #include "tests/support/random_map.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
@@ -263,29 +263,58 @@ TEST_F(CommandsTest, MakeLevelPutsTheLevelCodeIntoTheCodeBox) {
     EXPECT_EQ(codeText(), "20,121,20,121,20,121,20,17,26,20,");
 }
 
+// Types `text` into `box`: "\n" is Enter, U+2028 is Shift+Enter.
+void type(QPlainTextEdit* box, const QString& text) {
+    box->setFocus();
+    QString run;
+    for (const QChar ch : text) {
+        if (ch != '\n' && ch != QChar::LineSeparator) {
+            run += ch;
+            continue;
+        }
+        box->insertPlainText(run);
+        run.clear();
+        QTest::keyClick(box, Qt::Key_Return,
+                        ch == '\n' ? Qt::NoModifier : Qt::KeyboardModifier::ShiftModifier);
+    }
+    box->insertPlainText(run);
+}
+
 TEST_F(CommandsTest, SaveCodeWritesTheBoxAsCodePage1251WithCrLf) {
     auto* codeBox = mainWindow.levelCodeBox();
     struct Case {
-        const char* typed;  // UTF-8, "\n" for Enter
+        QString typed;
         std::string bytes;
     };
+    const QChar loneHigh(0xD83D);
     const Case cases[] = {
         {"", ""},
         {"25,2,", "25,2,"},
         {"12\n34\n", "12\r\n34\r\n"},
-        {"Б\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80z", "\xC1\xA0\x88?z"},
-        {"\xE4\xB8\xAD", "?"},
+        {QString::fromUtf8("Б\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80z"), "\xC1\xA0\x88?z"},
+        {QString::fromUtf8("\xE4\xB8\xAD"), "?"},
+        {QString::fromUtf8("café"), "caf?"},
+        {QString::fromUtf8("cafe\xCC\x81"), "cafe?"},  // e and a combining acute accent
+        {QString::fromUtf8("中文 level"), "?? level"},
+        {QString::fromUtf8("😀🇺🇦👍🏽"), "?????"},
+        {QString("a") + loneHigh + "b", "a?b"},
+        {QString::fromUtf8("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя"),
+         [] {
+             std::string s;
+             for (int b = 0xC0; b <= 0xFF; ++b) s += static_cast<char>(b);
+             return s;
+         }()},
+        {QString::fromUtf8("ЁёЄєІіЇїЎўҐґ№"),
+         "\xA8\xB8\xAA\xBA\xB2\xB3\xAF\xBF\xA1\xA2\xA5\xB4\xB9"},
+        {QString::fromUtf8("Уровень 1\nуровень\u2028два\n\né\tend\n"),
+         "\xD3\xF0\xEE\xE2\xE5\xED\xFC 1\r\n\xF3\xF0\xEE\xE2\xE5\xED\xFC\r\n\xE4\xE2\xE0\r\n\r\n?"
+         "\tend\r\n"},
     };
     int i = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.toStdString());
         codeBox->clear();
-        codeBox->setFocus();
-        const QStringList parts = QString::fromUtf8(c.typed).split('\n');
-        for (qsizetype k = 0; k < parts.size(); ++k) {
-            if (k > 0) QTest::keyClick(codeBox, Qt::Key_Return);
-            codeBox->insertPlainText(parts[k]);
-        }
+        type(codeBox, c.typed);
         const std::string path = dir.file("code" + std::to_string(i++) + ".txt");
         answer(path);
         mainWindow.saveCodeButton()->click();
@@ -333,8 +362,8 @@ TEST_F(CommandsTest, GenerateReplacesTheBufferWithTheSegmentList) {
     EXPECT_EQ(bufferText(), "3,7,4,0,5,");
 }
 
-// Closing right after laying materials now asks first (close_question_test.cpp); once they
-// are saved it asks nothing, as before.
+// Closing right after laying materials asks first (CloseQuestionTest in history_test.cpp);
+// once they are saved it asks nothing.
 TEST_F(CommandsTest, ClosingAfterLayingMaterialsAndSavingAsksNothing) {
     clickCell(5, 5);
     clickCell(6, 5);

@@ -14,30 +14,19 @@
 #include "editor/field_document.h"
 #include "editor_fixture.h"
 #include "level/map_format.h"
-#include "temp_dir.h"
+#include "tests/support/bad_map_files.h"
+#include "tests/support/sample_grids.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
 
 constexpr Cell kLaid{15, 15};  // bricks, laid before each open
-const QString kInvalid = "' is not a valid integer value.";
 
 // The error box's text for a message too long to show whole: its first 799 and last 200
 // characters around an ellipsis.
 QString shortened(const QString& sentence) {
     return sentence.left(799) + QChar(0x2026) + sentence.right(200);
-}
-
-// The numbered test map: cell (x, y) holds a palette material that changes from cell to
-// cell.
-std::int32_t numberedCode(int x, int y) { return materialAt((x + 2 * y) % kMaterialCount).code; }
-
-std::string numberedMapText() {
-    MapGrid grid;
-    for (int y = 1; y <= MapGrid::kStored; ++y) {
-        for (int x = 1; x <= MapGrid::kStored; ++x) grid.set(x, y, numberedCode(x, y));
-    }
-    return formatMap(grid);
 }
 
 // One window, shown nowhere, driven through its buttons with a fake dialog seam.
@@ -88,11 +77,21 @@ QString cannotOpen(const std::string& path) {
     return "Cannot open file " + QString::fromStdString(path) + ".";
 }
 
+// The error box's text for the reader's `message` ("" for none): a sentence, shortened
+// where it is too long to show whole.
+QString shownError(const std::string& message) {
+    if (message.empty()) return "";
+    const QString sentence = QString::fromStdString(message) + ".";
+    return sentence.size() > 1000 ? shortened(sentence) : sentence;
+}
+
 // Opens `path` in a window that has bricks laid at kLaid: the error box shows `error` ("" for
 // none), the grid becomes `grid`, the field shows its cells, and it shows exactly what it
-// showed before when the grid is unchanged.
+// showed before when the grid is unchanged. Where `buffer` is set, the map text buffer holds
+// it.
 void expectOpen(const std::string& path, const QString& error, const MapGrid& grid,
-                const std::function<void(Editor&)>& open = {}) {
+                const std::function<void(Editor&)>& open = {},
+                const std::optional<QString>& buffer = {}) {
     Editor editor;
     const QImage laid = editor.picture();
     if (open) {
@@ -106,6 +105,9 @@ void expectOpen(const std::string& path, const QString& error, const MapGrid& gr
     if (grid == laidGrid()) {
         EXPECT_EQ(editor.picture(), laid);
     }
+    if (buffer) {
+        EXPECT_TRUE(editor.bufferText() == *buffer);
+    }
     for (int y = 1; y <= MapGrid::kField; ++y) {
         for (int x = 1; x <= MapGrid::kField; ++x) {
             ASSERT_EQ(squareOf(editor.picture(), x, y), expectedSquare(grid.at(x, y)))
@@ -115,53 +117,15 @@ void expectOpen(const std::string& path, const QString& error, const MapGrid& gr
 }
 
 TEST(EditorFaults, OpenOfFilesThatAreNoMapOrBarelyOne) {
-    TempDir dir;
-    std::string longLine;
-    for (int n = 0; n < kMapFileLines; ++n) {
-        longLine += (n == 30 ? std::string(10u << 20, '9') : "-2") + std::string("\r\n");
-    }
-    MapGrid firstThirty = laidGrid();
-    for (int n = 0; n < 30; ++n) firstThirty.set(n % 21 + 1, n / 21 + 1, -2);
-    MapGrid numbered = laidGrid();
-    for (int y = 1; y <= MapGrid::kStored; ++y) {
-        for (int x = 1; x <= MapGrid::kStored; ++x) numbered.set(x, y, numberedCode(x, y));
-    }
-
-    struct Case {
-        const char* name;
-        std::function<std::string()> make;  // the path to open
-        QString error;
-        MapGrid grid;
-    };
-    const auto file = [&](const char* name, const std::string& bytes) {
-        writeBytes(dir.file(name), bytes);
-        return dir.file(name);
-    };
-    const Case cases[] = {
-        {"folder", [&] { return dir.path().string(); }, cannotOpen(dir.path().string()),
-         laidGrid()},
-        {"FIFO without a writer",
-         [&] {
-             ::mkfifo(dir.file("fifo").c_str(), 0666);
-             return dir.file("fifo");
-         },
-         cannotOpen(dir.file("fifo")), laidGrid()},
-        {"/dev/zero", [] { return std::string("/dev/zero"); }, cannotOpen("/dev/zero"), laidGrid()},
-        {"empty file", [&] { return file("empty.trq", ""); }, "", laidGrid()},
-        {"4,096 NUL bytes", [&] { return file("nul.trq", std::string(4096, '\0')); },
-         shortened("'" + QString(4096, QChar(0x2400)) + kInvalid), laidGrid()},
-        {"a 10 MB 31st line", [&] { return file("long.trq", longLine); },
-         shortened("'" + QString(10 << 20, '9') + kInvalid), firstThirty},
-        {"1 GB sparse file starting with a map",
-         [&] {
-             const std::string path = file("sparse.trq", numberedMapText());
-             return ::truncate(path.c_str(), off_t{1} << 30) == 0 ? path : "(truncate failed)";
-         },
-         "", numbered},
-    };
-    for (const Case& c : cases) {
+    for (const BadMapFile& c : badMapFiles()) {
         SCOPED_TRACE(c.name);
-        expectOpen(c.make(), c.error, c.grid);
+        TempDir dir;
+        const std::string path = c.make(dir);
+        MapGrid grid = laidGrid();
+        c.read(grid);
+        std::optional<QString> buffer;
+        if (c.mapText) buffer = QString::fromStdString(*c.mapText).replace("\r\n", "\n");
+        expectOpen(path, shownError(c.error(path)), grid, {}, buffer);
     }
 }
 
@@ -179,7 +143,7 @@ TEST(EditorFaults, OpenOfAFileTheUserMayNotRead) {
                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                         std::filesystem::perms::others_exec);
     const std::string path = dir.file("secret.trq");
-    writeBytes(path, numberedMapText());
+    writeBytes(path, formatMap(materialPatternGrid()));
     std::filesystem::permissions(path, std::filesystem::perms::none);
     expectOpen(path, cannotOpen(path), laidGrid(), [&](Editor& editor) {
         // Only this thread reads as the other user, and only for the Open.
@@ -187,17 +151,6 @@ TEST(EditorFaults, OpenOfAFileTheUserMayNotRead) {
         editor.click(&MainWindow::openMapButton, path);
         if (::geteuid() == 0) ::setfsuid(0);
     });
-}
-
-TEST(EditorFaults, OpenOfAMapInASparseFileReadsOnlyTheMap) {
-    TempDir dir;
-    const std::string path = dir.file("sparse.trq");
-    writeBytes(path, numberedMapText());
-    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
-    Editor editor;
-    editor.click(&MainWindow::openMapButton, path);
-    EXPECT_TRUE(editor.prompts.errors.empty());
-    EXPECT_EQ(editor.bufferText(), QString::fromStdString(numberedMapText()).replace("\r\n", "\n"));
 }
 
 TEST(EditorFaults, SaveWhereNoFileCanBeCreated) {
@@ -223,60 +176,6 @@ TEST(EditorFaults, SaveWhereNoFileCanBeCreated) {
                   std::vector<std::string>{"Cannot create file " + dir.file(c.name) + "."});
         EXPECT_EQ(tree(dir.path()), std::set<std::string>{"sub/"});
     }
-}
-
-// Typed text: "\n" is Enter, U+2028 is Shift+Enter.
-void type(QPlainTextEdit* box, const QString& text) {
-    box->setFocus();
-    QString run;
-    for (const QChar ch : text) {
-        if (ch != '\n' && ch != QChar::LineSeparator) {
-            run += ch;
-            continue;
-        }
-        box->insertPlainText(run);
-        run.clear();
-        QTest::keyClick(box, Qt::Key_Return,
-                        ch == '\n' ? Qt::NoModifier : Qt::KeyboardModifier::ShiftModifier);
-    }
-    box->insertPlainText(run);
-}
-
-TEST(EditorFaults, SaveCodeOfTextTheCodePageLacks) {
-    struct Case {
-        QString typed;
-        std::string bytes;
-    };
-    const QChar loneHigh(0xD83D);
-    const Case cases[] = {
-        {QString::fromUtf8("café"), "caf?"},
-        {QString::fromUtf8("cafe\xCC\x81"), "cafe?"},  // e and a combining acute accent
-        {QString::fromUtf8("中文 level"), "?? level"},
-        {QString::fromUtf8("😀🇺🇦👍🏽"), "?????"},
-        {QString("a") + loneHigh + "b", "a?b"},
-        {QString::fromUtf8("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюя"),
-         [] {
-             std::string s;
-             for (int b = 0xC0; b <= 0xFF; ++b) s += static_cast<char>(b);
-             return s;
-         }()},
-        {QString::fromUtf8("ЁёЄєІіЇїЎўҐґ№"),
-         "\xA8\xB8\xAA\xBA\xB2\xB3\xAF\xBF\xA1\xA2\xA5\xB4\xB9"},
-        {QString::fromUtf8("Уровень 1\nуровень\u2028два\n\né\tend\n"),
-         "\xD3\xF0\xEE\xE2\xE5\xED\xFC 1\r\n\xF3\xF0\xEE\xE2\xE5\xED\xFC\r\n\xE4\xE2\xE0\r\n\r\n?"
-         "\tend\r\n"},
-    };
-    TempDir dir;
-    Editor editor;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        editor.codeBox()->clear();
-        type(editor.codeBox(), c.typed);
-        const std::string path = dir.file("code.txt");
-        editor.click(&MainWindow::saveCodeButton, path);
-        EXPECT_EQ(readBytes(path), c.bytes);
-    }
-    EXPECT_TRUE(editor.prompts.errors.empty());
 }
 
 }  // namespace

@@ -10,18 +10,17 @@
 #include "editor_fixture.h"
 #include "level/level_code.h"
 #include "level/map_format.h"
-#include "temp_dir.h"
+#include "qtest_pointer.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
 
 class HistoryTest : public EditorTest {
 protected:
-    // Qt takes a first press where the last test's last press was for a double click; a
-    // middle click in the window's corner, on no control, starts each test afresh.
     void SetUp() override {
         EditorTest::SetUp();
-        QTest::mouseClick(mainWindow.windowHandle(), Qt::MiddleButton, {}, QPoint(2, 2));
+        startPointerAfresh(mainWindow.windowHandle());
     }
 
     // The key as the user types it, to whatever has the focus.

@@ -11,6 +11,7 @@
 
 #include "editor_fixture.h"
 #include "level/strokes.h"
+#include "qtest_pointer.h"
 
 namespace trellin {
 namespace {
@@ -145,11 +146,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         origin_ = windowPoint(0, 0);
-        // QTest keeps the buttons it believes held across tests, and a double click sent to
-        // a widget leaves one held: the run starts with none, released off the window.
-        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-            QTest::mouseRelease(mainWindow.windowHandle(), b, {}, QPoint(-1000, -1000));
-        }
+        startPointerAfresh(mainWindow.windowHandle());
     }
 
     void run(bool tools);

@@ -17,7 +17,7 @@
 #include "editor/break_hints.h"
 #include "editor/file_kind_icon_provider.h"
 #include "level/error_text.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "editor_fixture.h"
 #include "level/strokes.h"
+#include "qtest_pointer.h"
 
 namespace trellin {
 namespace {
@@ -18,11 +19,9 @@ struct StrokeCase;
 
 class ToolsTest : public EditorTest, public ::testing::WithParamInterface<StrokeCase> {
 public:
-    // Qt takes a first press where the last test's last press was for a double click; a
-    // middle click in the window's corner, on no control, starts each test afresh.
     void SetUp() override {
         EditorTest::SetUp();
-        QTest::mouseClick(mainWindow.windowHandle(), Qt::MiddleButton, {}, QPoint(2, 2));
+        startPointerAfresh(mainWindow.windowHandle());
     }
 
     using EditorTest::clickCell;

@@ -15,8 +15,9 @@
 #include "level/level_error.h"
 #include "level/map_format.h"
 #include "level/safe_save.h"
-#include "temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/error_of.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
@@ -32,12 +33,10 @@ MapGrid wideMap() {
     return g;
 }
 
-std::string listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
+// The folder's names, each followed by a space.
+std::string listingText(const fs::path& dir) {
     std::string out;
-    for (const std::string& n : names) out += n + " ";
+    for (const std::string& n : listing(dir)) out += n + " ";
     return out;
 }
 
@@ -69,14 +68,10 @@ TEST(SaveFaults, FullFilesystemKeepsTheOldMap) {
             const MapGrid old = c.newMapFirst ? wideMap() : MapGrid{};
             saveFileSafely(path, formatMap(old));
             const std::string before = readBytes(path);
-            std::string error = "(no error)";
-            try {
-                saveFileSafely(path, formatMap(c.newMapFirst ? MapGrid{} : wideMap()));
-            } catch (const LevelError& e) {
-                error = e.what();
-            }
+            const std::string error = errorOf<LevelError>(
+                [&] { saveFileSafely(path, formatMap(c.newMapFirst ? MapGrid{} : wideMap())); });
             return error + "|" + (readBytes(path) == before ? "kept" : "changed") + "|" +
-                   listing(dir.path());
+                   listingText(dir.path());
         });
         if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
         const std::string error = *c.error ? c.error : "Cannot create file " + path;

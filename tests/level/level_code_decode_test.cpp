@@ -6,6 +6,7 @@
 #include "level/level_code.h"
 #include "level/level_error.h"
 #include "level/material.h"
+#include "tests/support/error_of.h"
 #include "tests/support/random_map.h"
 
 namespace trellin {
@@ -21,12 +22,7 @@ MapGrid fieldOf(const MapGrid& grid) {
 }
 
 std::string decodeError(std::string_view text) {
-    try {
-        decodeLevelCode(text);
-    } catch (const LevelError& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return errorOf<LevelError>([&] { decodeLevelCode(text); });
 }
 
 TEST(DecodeLevelCode, EmptyFieldAndConcreteFloor) {

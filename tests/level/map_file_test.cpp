@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <random>
 #include <vector>
@@ -9,7 +7,9 @@
 #include "level/map_format.h"
 #include "level/map_input.h"
 #include "level/safe_save.h"
-#include "temp_dir.h"
+#include "tests/support/error_of.h"
+#include "tests/support/sample_grids.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
@@ -19,24 +19,6 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
     std::string text;
     for (const std::string& l : lines) text += l + end;
     return text;
-}
-
-// A grid whose cell (x, y) holds 100 * y + x over columns and rows 1..21.
-MapGrid numbered() {
-    MapGrid g;
-    for (int y = 1; y <= 21; ++y) {
-        for (int x = 1; x <= 21; ++x) g.set(x, y, 100 * y + x);
-    }
-    return g;
-}
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const LevelError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 TEST(ParseCell, AcceptedForms) {
@@ -104,7 +86,7 @@ TEST(FormatMap, FreshGridIs441ZeroLines) {
 }
 
 TEST(FormatMap, OrderAndNumberForms) {
-    MapGrid g = numbered();
+    MapGrid g = numberedGrid();
     g.set(1, 1, -6);
     g.set(2, 1, 7);
     g.set(3, 1, INT32_MIN);
@@ -128,7 +110,7 @@ TEST(ParseMap, LineEndsOfEveryKind) {
         EXPECT_EQ(g.at(7, 1), 0);
     }
     // LF CR and CR CR LF are two line ends each: the empty line between keeps its cell.
-    MapGrid g = numbered();
+    MapGrid g = numberedGrid();
     parseMap("1\n\r2\r\r\n3", g);
     EXPECT_EQ(g.at(1, 1), 1);
     EXPECT_EQ(g.at(2, 1), 102);
@@ -139,7 +121,7 @@ TEST(ParseMap, LineEndsOfEveryKind) {
 }
 
 TEST(ParseMap, ShortFilesChangeOnlyWhatTheyReachAndVisitAll) {
-    MapGrid g = numbered();
+    MapGrid g = numberedGrid();
     std::vector<std::pair<int, int>> visited;
     parseMap(joinLines(std::vector<std::string>(21, "5")), g,
              [&](int x, int y) { visited.emplace_back(x, y); });
@@ -148,19 +130,19 @@ TEST(ParseMap, ShortFilesChangeOnlyWhatTheyReachAndVisitAll) {
     EXPECT_EQ(visited[20], std::pair(21, 1));
     EXPECT_EQ(visited[21], std::pair(1, 2));
     EXPECT_EQ(visited[440], std::pair(21, 21));
-    MapGrid expected = numbered();
+    MapGrid expected = numberedGrid();
     for (int x = 1; x <= 21; ++x) expected.set(x, 1, 5);
     EXPECT_EQ(g, expected);
 
-    MapGrid empty = numbered();
+    MapGrid empty = numberedGrid();
     parseMap("", empty);
-    EXPECT_EQ(empty, numbered());
+    EXPECT_EQ(empty, numberedGrid());
 }
 
 TEST(ParseMap, EmptyLineKeepsItsCell) {
     std::vector<std::string> lines(441, "1");
     lines[9] = "";
-    MapGrid g = numbered();
+    MapGrid g = numberedGrid();
     parseMap(joinLines(lines), g);
     EXPECT_EQ(g.at(10, 1), 110);
     EXPECT_EQ(g.at(9, 1), 1);
@@ -180,10 +162,10 @@ TEST(ParseMap, LinesPast441AreIgnored) {
 TEST(ParseMap, BadLineStopsBeforeItsCell) {
     std::vector<std::string> lines(441, "2");
     lines[30] = "abc";
-    MapGrid g = numbered();
+    MapGrid g = numberedGrid();
     int visits = 0;
     std::pair<int, int> lastVisited;
-    const std::string error = errorOf([&] {
+    const std::string error = errorOf<LevelError>([&] {
         parseMap(joinLines(lines), g, [&](int x, int y) {
             ++visits;
             lastVisited = {x, y};
@@ -200,9 +182,10 @@ TEST(ParseMap, BadLineStopsBeforeItsCell) {
 
 TEST(ParseMap, BadLineTextIsShownDecoded) {
     MapGrid g;
-    EXPECT_EQ(errorOf([&] { parseMap("\xEA\xE8\xF0 \r\n", g); }),
+    EXPECT_EQ(errorOf<LevelError>([&] { parseMap("\xEA\xE8\xF0 \r\n", g); }),
               "'кир ' is not a valid integer value");
-    EXPECT_EQ(errorOf([&] { parseMap("12 \n", g); }), "'12 ' is not a valid integer value");
+    EXPECT_EQ(errorOf<LevelError>([&] { parseMap("12 \n", g); }),
+              "'12 ' is not a valid integer value");
 }
 
 TEST(MapFile, RandomGridsRoundTripByteForByte) {
@@ -256,26 +239,14 @@ TEST(ReadMapBytes, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
     }
 }
 
-TEST(ReadMapBytes, SparseGigabyteFileAfterAMap) {
-    TempDir dir;
-    const std::string path = dir.file("huge.trq");
-    const std::string map = formatMap(numbered());
-    writeBytes(path, map);
-    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
-    MapGrid g;
-    parseMap(readMapText(path), g);
-    EXPECT_EQ(g, numbered());
-}
-
+// A folder, a FIFO and /dev/zero are among badMapFiles().
 TEST(ReadMapBytes, WhatCannotBeOpened) {
     TempDir dir;
-    const std::string fifo = dir.file("pipe.trq");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path :
-         {dir.file("missing.trq"), dir.path().string(), fifo, std::string("/dev/zero"),
-          std::string(""), dir.file("no/such/folder.trq")}) {
+         {dir.file("missing.trq"), std::string(""), dir.file("no/such/folder.trq")}) {
         MapGrid g;
-        EXPECT_EQ(errorOf([&] { parseMap(readMapText(path), g); }), "Cannot open file " + path);
+        EXPECT_EQ(errorOf<LevelError>([&] { parseMap(readMapText(path), g); }),
+                  "Cannot open file " + path);
         EXPECT_EQ(g, MapGrid{});
     }
 }

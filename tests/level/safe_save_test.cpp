@@ -11,21 +11,15 @@
 
 #include "level/level_error.h"
 #include "level/save_signals.h"
-#include "temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/error_of.h"
 #include "tests/support/save_cases.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat st {};
@@ -45,12 +39,7 @@ std::string saveInChild(const std::function<void()>& save, rlim_t sizeLimit, boo
             const rlimit lim{sizeLimit, sizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &lim);
         }
-        try {
-            save();
-        } catch (const LevelError& e) {
-            return e.what();
-        }
-        return "(no error)";
+        return errorOf<LevelError>(save);
     });
 }
 
@@ -69,7 +58,7 @@ TEST(SaveFileSafely, CreatesAndReplaces) {
 
     saveFileSafely(path, "");
     EXPECT_EQ(readBytes(path), "");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"map.trq"});
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"map.trq"});
     ::umask(mask);
 }
 
@@ -93,13 +82,13 @@ TEST(SaveFileSafely, PartWayFailureKeepsTheOldFile) {
         saveInChild([&] { saveFileSafely(path, std::string(5000, 'n')); }, 1000, false);
     EXPECT_EQ(error, "Stream write error");
     EXPECT_EQ(readBytes(path), old);
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"map.trq"});
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"map.trq"});
 
     // A new file that fails part-way leaves nothing behind at all.
     const std::string fresh = dir.file("fresh.trq");
     EXPECT_EQ(saveInChild([&] { saveFileSafely(fresh, std::string(5000, 'n')); }, 1000, false),
               "Stream write error");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"map.trq"});
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"map.trq"});
 }
 
 TEST(SaveFileSafely, PathsThatCannotBeCreated) {
@@ -110,7 +99,7 @@ TEST(SaveFileSafely, PathsThatCannotBeCreated) {
         EXPECT_EQ(saveInChild([&] { saveFileSafely(path, "x"); }, 0, false),
                   "Cannot create file " + path);
     }
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"folder.trq"});
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"folder.trq"});
 }
 
 TEST(SaveFileSafely, UnwritableFolderAndReadOnlyFile) {
@@ -140,7 +129,7 @@ TEST(SaveFileSafely, UnwritableFolderAndReadOnlyFile) {
               "Cannot create file " + readOnly);
     EXPECT_EQ(readBytes(readOnly), "keep");
     EXPECT_EQ(readBytes(inLocked), "kept");
-    EXPECT_EQ(entries(locked), std::vector<std::string>{"map.trq"});
+    EXPECT_EQ(listing(locked), std::vector<std::string>{"map.trq"});
 }
 
 // The shared table, with the programs' own signal set-up in place of the test's: a size

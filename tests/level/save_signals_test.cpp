@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {

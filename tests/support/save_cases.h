@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/level/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin::save_cases {
 
@@ -51,13 +51,6 @@ inline std::string oldBytes() {
     std::string s;
     for (int i = 0; i < 700; ++i) s += static_cast<char>('a' + (i * 7 + i / 26) % 26);
     return s;
-}
-
-inline std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 inline struct stat statOf(const std::string& path) {
