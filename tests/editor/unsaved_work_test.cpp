@@ -10,7 +10,7 @@
 
 #include "editor_fixture.h"
 #include "level/map_format.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
