@@ -3,7 +3,9 @@
 #include <QPixmap>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "level/material.h"
 
@@ -28,19 +30,32 @@ constexpr Scene kMapFileScene = {{
 }};
 
 constexpr int kTilePixels = 8;
+constexpr int kSceneTilePixels = 4 * kTilePixels;
 
-// How many cells a side shows and how large each tile pixel is: the most cells (up to 4)
-// whose tiles fit the size in whole blocks.
-struct Fit {
-    int cells;
-    int block;
-};
+enum Ink : std::uint8_t { kClear, kBlack, kWhite };
 
-Fit fitOf(int size) {
-    for (int cells = 4; cells >= 2; --cells) {
-        if (size % (cells * kTilePixels) == 0) return {cells, size / (cells * kTilePixels)};
+// Every clear pixel within `reach` (square distance) of a pixel for which `inked` holds.
+std::vector<bool> grown(const std::vector<Ink>& ink, int size, int reach, bool (*inked)(Ink)) {
+    const auto at = [size](int x, int y) { return static_cast<std::size_t>(y * size + x); };
+    std::vector<bool> rows(ink.size());
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            for (int dx = -reach; dx <= reach && !rows[at(x, y)]; ++dx) {
+                const int nx = x + dx;
+                rows[at(x, y)] = nx >= 0 && nx < size && inked(ink[at(nx, y)]);
+            }
+        }
     }
-    return {4, std::max(1, size / (4 * kTilePixels))};
+    std::vector<bool> out(ink.size());
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            for (int dy = -reach; dy <= reach && !out[at(x, y)]; ++dy) {
+                const int ny = y + dy;
+                out[at(x, y)] = ny >= 0 && ny < size && rows[at(x, ny)];
+            }
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -48,22 +63,43 @@ Fit fitOf(int size) {
 QImage iconImage(IconKind kind, int size) {
     if (size < 16) throw std::invalid_argument("icon size below 16");
     const Scene& scene = kind == IconKind::Program ? kProgramScene : kMapFileScene;
-    Fit fit = fitOf(size);
-    while (fit.cells * kTilePixels * fit.block > size) --fit.cells;
 
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const int side = fit.cells * kTilePixels * fit.block;
+    // Space is the see-through background. The tiles get a black outline and a white one
+    // around it, so that their edge shows on light and on dark panels alike.
+    const int ring = std::max(1, size / 64);
+    const int room = size - 4 * ring;
+    const int block = std::max(1, (room + kSceneTilePixels / 2) / kSceneTilePixels);
+    // Where the scene is larger than the room, its top-left part is shown.
+    const int side = std::min(room, kSceneTilePixels * block);
     const int origin = (size - side) / 2;
+
+    std::vector<Ink> ink(static_cast<std::size_t>(size * size), kClear);
     for (int py = 0; py < side; ++py) {
         for (int px = 0; px < side; ++px) {
-            const int tx = px / fit.block;
-            const int ty = py / fit.block;
+            const int tx = px / block;
+            const int ty = py / block;
             const std::int32_t code = scene[static_cast<std::size_t>(ty / kTilePixels)]
                                            [static_cast<std::size_t>(tx / kTilePixels)];
+            if (code == 0) continue;
             // Every code of the scenes has a tile.
             const bool white = tileOfCode(code)->isWhite(tx % kTilePixels, ty % kTilePixels);
-            image.setPixel(origin + px, origin + py, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            ink[static_cast<std::size_t>((origin + py) * size + origin + px)] =
+                white ? kWhite : kBlack;
+        }
+    }
+    const std::vector<bool> inner = grown(ink, size, ring, [](Ink i) { return i != kClear; });
+    const std::vector<bool> outer = grown(ink, size, 2 * ring, [](Ink i) { return i != kClear; });
+
+    QImage image(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const auto i = static_cast<std::size_t>(y * size + x);
+            const bool white = ink[i] == kWhite || (ink[i] == kClear && !inner[i] && outer[i]);
+            const bool clear = ink[i] == kClear && !outer[i];
+            image.setPixel(x, y,
+                           clear   ? qRgba(0, 0, 0, 0)
+                           : white ? qRgb(255, 255, 255)
+                                   : qRgb(0, 0, 0));
         }
     }
     return image;

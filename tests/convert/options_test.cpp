@@ -52,6 +52,10 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     EXPECT_TRUE(parse({"render", "a.trq", "--version"}).version);
     EXPECT_FALSE(parse({"level", "--", "--version"}).version);
 
+    EXPECT_FALSE(o.inPlace);
+    EXPECT_TRUE(parse({"render", "--in-place", "-o", "t.png", "a.trq"}).inPlace);
+    EXPECT_TRUE(parse({"level", "a.trq", "b.trq", "-o", "out/", "--in-place"}).inPlace);
+
     EXPECT_EQ(parse({"level", "a.trq"}).scale, 1);
     EXPECT_EQ(parse({"level", "a.trq"}).size, 0);
     EXPECT_TRUE(parse({"level", "--help"}).help);
@@ -87,6 +91,9 @@ TEST(ParseOptions, UsageErrors) {
         {{"render", "--scale=2", "--size=64", "a.trq"}, "--scale and --size exclude each other"},
         {{"check", "-o", "out/", "a.trq"}, "check takes no -o: it prints its findings"},
         {{"check"}, "no input given"},
+        {{"render", "--in-place", "a.trq"}, "--in-place needs -o with a file or folder"},
+        {{"render", "--in-place", "-o", "-", "a.trq"}, "--in-place needs -o with a file or folder"},
+        {{"check", "--in-place", "a.trq"}, "check takes no --in-place"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(usageError(args), message);
 }
