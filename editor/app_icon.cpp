@@ -34,15 +34,15 @@ constexpr int kSceneTilePixels = 4 * kTilePixels;
 
 enum Ink : std::uint8_t { kClear, kBlack, kWhite };
 
-// Every clear pixel within `reach` (square distance) of a pixel for which `inked` holds.
-std::vector<bool> grown(const std::vector<Ink>& ink, int size, int reach, bool (*inked)(Ink)) {
+// Every pixel within `reach` (square distance) of an inked one.
+std::vector<bool> nearInk(const std::vector<Ink>& ink, int size, int reach) {
     const auto at = [size](int x, int y) { return static_cast<std::size_t>(y * size + x); };
     std::vector<bool> rows(ink.size());
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             for (int dx = -reach; dx <= reach && !rows[at(x, y)]; ++dx) {
                 const int nx = x + dx;
-                rows[at(x, y)] = nx >= 0 && nx < size && inked(ink[at(nx, y)]);
+                rows[at(x, y)] = nx >= 0 && nx < size && ink[at(nx, y)] != kClear;
             }
         }
     }
@@ -56,6 +56,18 @@ std::vector<bool> grown(const std::vector<Ink>& ink, int size, int reach, bool (
         }
     }
     return out;
+}
+
+// The square of the distance from (x, y) to the nearest inked pixel, looking `reach` far.
+int inkDistanceSquared(const std::vector<Ink>& ink, int size, int x, int y, int reach) {
+    int best = (reach + 1) * (reach + 1) * 2;
+    for (int ny = std::max(0, y - reach); ny <= std::min(size - 1, y + reach); ++ny) {
+        for (int nx = std::max(0, x - reach); nx <= std::min(size - 1, x + reach); ++nx) {
+            if (ink[static_cast<std::size_t>(ny * size + nx)] == kClear) continue;
+            best = std::min(best, (nx - x) * (nx - x) + (ny - y) * (ny - y));
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -87,19 +99,23 @@ QImage iconImage(IconKind kind, int size) {
                 white ? kWhite : kBlack;
         }
     }
-    const std::vector<bool> inner = grown(ink, size, ring, [](Ink i) { return i != kClear; });
-    const std::vector<bool> outer = grown(ink, size, 2 * ring, [](Ink i) { return i != kClear; });
-
+    // Round outlines: the corners of the square stay clear.
+    const int reach = 2 * ring;
+    const std::vector<bool> near = nearInk(ink, size, reach);
     QImage image(size, size, QImage::Format_ARGB32);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const auto i = static_cast<std::size_t>(y * size + x);
-            const bool white = ink[i] == kWhite || (ink[i] == kClear && !inner[i] && outer[i]);
-            const bool clear = ink[i] == kClear && !outer[i];
-            image.setPixel(x, y,
-                           clear   ? qRgba(0, 0, 0, 0)
-                           : white ? qRgb(255, 255, 255)
-                                   : qRgb(0, 0, 0));
+            const Ink here = ink[static_cast<std::size_t>(y * size + x)];
+            QRgb colour = here == kWhite ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+            if (here == kClear) {
+                const int d2 = near[static_cast<std::size_t>(y * size + x)]
+                                   ? inkDistanceSquared(ink, size, x, y, reach)
+                                   : reach * reach + 1;
+                colour = d2 <= ring * ring     ? qRgb(0, 0, 0)
+                         : d2 <= reach * reach ? qRgb(255, 255, 255)
+                                               : qRgba(0, 0, 0, 0);
+            }
+            image.setPixel(x, y, colour);
         }
     }
     return image;

@@ -82,15 +82,15 @@ for program in trellin trellin-convert; do
     grep -q "^\.TH $title \"1\"" "$page" || fail "$program.1 has no title"
     for section in 'EXIT STATUS' EXAMPLES FILES 'SEE ALSO'; do
         [ "$section" = FILES ] && [ "$program" = trellin-convert ] && continue
-        grep -q "^\.SH \"$section\"" "$page" || fail "$program.1 has no $section"
+        grep -Eq "^\.SH \"?$section\"?\$" "$page" || fail "$program.1 has no $section"
     done
 done
 grep -q 'left button' "$work/trellin.1" || fail "trellin.1 lacks the pointer"
 grep -q '441 lines' "$work/trellin.1" || fail "trellin.1 does not say a map holds 441 lines"
 ! grep -q '22 \\(mu 22' "$work/trellin.1" || fail "trellin.1 still speaks of 22 x 22 cells"
-examples=$(sed -n '/^\.SH "EXAMPLES"/,/^\.SH/p' "$work/trellin-convert.1")
-for use in level segments render decode check '\\-\\-size %s \\-\\-in\\-place'; do
-    grep -q "^\.B trellin\\\\-convert $use" <<<"$examples" || fail "trellin-convert.1: no example of $use"
+examples=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$work/trellin-convert.1")
+for use in level segments render decode check 'render \-\-size %s \-\-in\-place \-o %o %i'; do
+    grep -Fq ".B trellin\\-convert $use" <<<"$examples" || fail "trellin-convert.1: no example of $use"
 done
 echo "PASS: manual pages"
 
@@ -199,21 +199,27 @@ grep -qx 'Categories=Development;' "$share/applications/$app_id.desktop" ||
 echo "PASS: $(basename "$deb") holds the installed files and depends on $depends"
 
 # The programs in the package are built with the hardening flags: read-only relocations bound
-# at start, position independent, fortified C library calls.
+# at start, position independent, stack protection, and fortified C library calls where the
+# compiler knows a buffer's size (in the editor it never does: Qt's containers do the copies).
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
+# (Each listing is read whole first: grep -q stopping early would fail the pipe.)
 for program in trellin trellin-convert; do
     binary=$work/unpacked/usr/bin/$program
-    readelf -lW "$binary" | grep -q GNU_RELRO || fail "$program: no RELRO"
-    readelf -dW "$binary" | grep -q 'FLAGS.*BIND_NOW' || fail "$program: not bound now"
-    readelf -hW "$binary" | grep -q 'DYN (' || fail "$program: not position independent"
-    readelf -sW --dyn-syms "$binary" | grep -q '__[a-z_]*_chk@' || fail "$program: not fortified"
+    grep -q GNU_RELRO <<<"$(readelf -lW "$binary")" || fail "$program: no RELRO"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -dW "$binary")" || fail "$program: not bound now"
+    grep -q 'DYN (' <<<"$(readelf -hW "$binary")" || fail "$program: not position independent"
+    grep -q ' __stack_chk_fail@' <<<"$(readelf -sW --dyn-syms "$binary")" ||
+        fail "$program: no stack protector"
 done
-echo "PASS: both programs have RELRO, BIND_NOW, PIE and fortified calls"
+grep -Eq ' __(snprintf|memcpy|read|fprintf)_chk@' \
+    <<<"$(readelf -sW --dyn-syms "$work/unpacked/usr/bin/trellin-convert")" ||
+    fail "trellin-convert: not fortified"
+echo "PASS: both programs have RELRO, BIND_NOW, PIE and a stack protector; trellin-convert fortified calls"
 
 # lintian over the package: no error and no warning (information and pedantic notes are
 # printed, not counted).
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 if grep -E '^[EW]: ' "$work/lintian.log"; then
     fail "lintian reports errors or warnings on $(basename "$deb")"

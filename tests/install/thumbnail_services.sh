@@ -54,7 +54,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1
 XDG_DATA_DIRS=$prefix/share:/usr/share PATH=$prefix/bin:$PATH \
-    dbus-run-session -- python3 "$here/ask_thumbnailer.py" tumbler "$map" "$map_type" \
+    dbus-run-session -- /usr/bin/python3 "$here/ask_thumbnailer.py" tumbler "$map" "$map_type" \
     "$work/tumbler.png" || fail "tumbler over D-Bus"
 same_picture "$work/expected.png" "$work/tumbler.png" tumbler
 echo "PASS: tumbler, asked over D-Bus, made the map's ${size}x$size thumbnail"
@@ -76,7 +76,7 @@ unshare --mount --propagation private bash -euo pipefail -c '
     mount -t tmpfs trellin-test /usr/local
     cmake --install "$1" --prefix /usr/local >/dev/null
     update-mime-database /usr/local/share/mime >/dev/null 2>&1
-    XDG_DATA_DIRS=/usr/local/share:/usr/share python3 "$2" gnome "$3" "$4" "$5"
+    XDG_DATA_DIRS=/usr/local/share:/usr/share /usr/bin/python3 "$2" gnome "$3" "$4" "$5"
 ' gnome "$build" "$here/ask_thumbnailer.py" "$map" "$map_type" "$work/gnome.png" ||
     fail "GNOME's thumbnail factory"
 same_picture "$work/expected.png" "$work/gnome.png" "GNOME's thumbnail factory"
