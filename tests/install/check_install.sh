@@ -110,7 +110,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$share/applications/$app_id.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" "${app_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$xvfb_pid" "${app_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" \
