@@ -8,8 +8,9 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "editor/field_document.h"
+#include "editor/field_view.h"
 #include "editor/main_window.h"
-#include "editor/map_view.h"
 #include "editor/prompts.h"
 #include "level/map_format.h"
 #include "level/material.h"
@@ -65,12 +66,13 @@ void BM_OpenFullMapAndRedraw(benchmark::State& state) {
         state.SkipWithError("window not shown");
         return;
     }
-    auto* field = form.mapView();
+    auto* field = form.fieldView();
     for (auto _ : state) {
         form.openMap();
         field->repaint();
     }
-    if (prompts.errors != 0 || form.grid() != fullMap()) state.SkipWithError("open failed");
+    if (prompts.errors != 0 || form.document().grid() != fullMap())
+        state.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenFullMapAndRedraw)->Unit(benchmark::kMicrosecond);
 
@@ -92,13 +94,13 @@ void BM_FillWholeEmptyFieldAndRedraw(benchmark::State& state) {
     if (!w.shown()) return state.SkipWithError("window not shown");
     for (auto _ : state) {
         w.form.pressCell(Qt::LeftButton, Qt::ControlModifier);
-        w.form.mapView()->repaint();
+        w.form.fieldView()->repaint();
         state.PauseTiming();
-        w.form.history()->undo();
-        w.form.mapView()->repaint();
+        w.form.document().history()->undo();
+        w.form.fieldView()->repaint();
         state.ResumeTiming();
     }
-    if (w.form.history()->count() != 1) state.SkipWithError("fill not recorded");
+    if (w.form.document().history()->count() != 1) state.SkipWithError("fill not recorded");
 }
 BENCHMARK(BM_FillWholeEmptyFieldAndRedraw)->Unit(benchmark::kMicrosecond);
 
@@ -107,16 +109,16 @@ void walkWholeFieldFill(benchmark::State& state, bool forward) {
     FieldWindow w;
     if (!w.shown()) return state.SkipWithError("window not shown");
     w.form.pressCell(Qt::LeftButton, Qt::ControlModifier);
-    QUndoStack& history = *w.form.history();
+    QUndoStack& history = *w.form.document().history();
     for (auto _ : state) {
         state.PauseTiming();
         forward ? history.undo() : history.redo();
-        w.form.mapView()->repaint();
+        w.form.fieldView()->repaint();
         state.ResumeTiming();
         forward ? history.redo() : history.undo();
-        w.form.mapView()->repaint();
+        w.form.fieldView()->repaint();
     }
-    if (w.form.grid().at(20, 20) != (forward ? 5 : 0)) state.SkipWithError("wrong grid");
+    if (w.form.document().grid().at(20, 20) != (forward ? 5 : 0)) state.SkipWithError("wrong grid");
 }
 void BM_UndoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, false); }
 void BM_RedoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, true); }
@@ -143,7 +145,8 @@ void historyMemory(benchmark::State& state, bool wholeField) {
         }
         QCoreApplication::processEvents();
         const std::size_t after = mallinfo2().uordblks;
-        if (w.form.history()->count() != steps) return state.SkipWithError("steps not recorded");
+        if (w.form.document().history()->count() != steps)
+            return state.SkipWithError("steps not recorded");
         const double bytes = static_cast<double>(after) - static_cast<double>(before);
         state.counters["MB"] = bytes / 1e6;
         state.counters["bytes_per_step"] = bytes / steps;

@@ -11,18 +11,11 @@
 namespace trellin {
 namespace {
 
-// Read as the editor's Open reads: into a fresh grid, stopping at a bad line.
-MapGrid openedMap(const std::string& path) {
-    MapGrid grid;
-    parseMap(readMapInput(path), grid);
-    return grid;
-}
-
 std::string findingLines(const std::string& path) {
     std::string lines;
     // A map pack's file names reach the terminal as its errors do: controls as escapes.
     const std::string name = visibleControls(path);
-    for (const MapFinding& finding : checkMap(openedMap(path))) {
+    for (const MapFinding& finding : checkMap(readInputMap(path))) {
         lines += name + ": " + finding.text() + "\n";
     }
     return lines;
@@ -33,11 +26,11 @@ std::string findingLines(const std::string& path) {
 std::string convertInput(const Options& options, const std::string& path) {
     switch (options.command) {
         case Command::Level:
-            return levelCode(openedMap(path));
+            return levelCode(readInputMap(path));
         case Command::Segments:
-            return segmentList(openedMap(path));
+            return segmentList(readInputMap(path));
         case Command::Render:
-            return fieldPng(readMapInput(path), {options.scale, options.size});
+            return fieldPng(readInputMapText(path), {options.scale, options.size});
         case Command::Decode:
             return formatMap(decodeLevelCode(readCodeInput(path)));
         case Command::Check:

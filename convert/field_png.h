@@ -17,6 +17,8 @@ struct PictureSize {
 // Reads `mapText` into a fresh grid as the editor's Open does, drawing each cell with a
 // tile as it is read; cells without one stay white. Throws LevelError when the map does not
 // read or the PNG cannot be made.
+// Requires: `size` within the ranges above, as parseOptions() checks them (outside them it
+// throws std::out_of_range).
 std::string fieldPng(std::string_view mapText, PictureSize size);
 
 }  // namespace trellin

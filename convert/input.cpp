@@ -6,6 +6,7 @@
 
 #include "level/fd_io.h"
 #include "level/level_error.h"
+#include "level/map_format.h"
 #include "level/map_input.h"
 #include "level/regular_file.h"
 
@@ -32,8 +33,14 @@ std::string readAll(int fd, const std::string& path, std::size_t limit,
 
 }  // namespace
 
-std::string readMapInput(const std::string& path) {
-    return isStandardInput(path) ? readMapBytes(STDIN_FILENO, path) : readMapBytes(path);
+std::string readInputMapText(const std::string& path) {
+    return isStandardInput(path) ? readMapText(STDIN_FILENO, path) : readMapText(path);
+}
+
+MapGrid readInputMap(const std::string& path) {
+    MapGrid grid;
+    parseMap(readInputMapText(path), grid);
+    return grid;
 }
 
 std::string readCodeInput(const std::string& path) {

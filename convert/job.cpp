@@ -13,6 +13,7 @@
 #include "level/fd_io.h"
 #include "level/level_error.h"
 #include "level/safe_save.h"
+#include "level/unique_fd.h"
 
 namespace trellin {
 namespace {
@@ -63,13 +64,9 @@ bool writeDirectly(const std::string& path, std::string_view bytes) {
         return true;
     }
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw LevelError::cannotCreate(path);
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    writeOut(fd, bytes);
+    const UniqueFd file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!file) throw LevelError::cannotCreate(path);
+    writeOut(file.get(), bytes);
     return true;
 }
 

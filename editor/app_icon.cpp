@@ -85,16 +85,22 @@ QImage iconImage(IconKind kind, int size) {
     const int side = std::min(room, kSceneTilePixels * block);
     const int origin = (size - side) / 2;
 
+    std::array<std::array<SquareBits, 4>, 4> squares;
+    for (std::size_t y = 0; y < 4; ++y) {
+        // Every code of the scenes has a tile.
+        for (std::size_t x = 0; x < 4; ++x) squares[y][x] = squareOfTile(*tileOfCode(scene[y][x]));
+    }
     std::vector<Ink> ink(static_cast<std::size_t>(size * size), kClear);
     for (int py = 0; py < side; ++py) {
         for (int px = 0; px < side; ++px) {
             const int tx = px / block;
             const int ty = py / block;
-            const std::int32_t code = scene[static_cast<std::size_t>(ty / kTilePixels)]
-                                           [static_cast<std::size_t>(tx / kTilePixels)];
-            if (code == 0) continue;
-            // Every code of the scenes has a tile.
-            const bool white = tileOfCode(code)->isWhite(tx % kTilePixels, ty % kTilePixels);
+            const auto row = static_cast<std::size_t>(ty / kTilePixels);
+            const auto column = static_cast<std::size_t>(tx / kTilePixels);
+            if (scene[row][column] == 0) continue;
+            // A tile pixel is a 2 x 2 block of its square.
+            const bool white =
+                squares[row][column].isWhite(2 * (tx % kTilePixels), 2 * (ty % kTilePixels));
             ink[static_cast<std::size_t>((origin + py) * size + origin + px)] =
                 white ? kWhite : kBlack;
         }

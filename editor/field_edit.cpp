@@ -1,16 +1,14 @@
 #include "editor/field_edit.h"
 
-#include "editor/map_view.h"
-
 namespace trellin {
 
-FieldEdit::FieldEdit(const MapGrid& grid, const MapView& view)
-    : grid_(grid), view_(view), before_(grid) {}
+FieldEdit::FieldEdit(const MapGrid& grid, const FieldPicture& picture)
+    : grid_(grid), picture_(picture), before_(grid) {}
 
 void FieldEdit::touch(Cell cell) {
     if (!MapGrid::contains(cell.x, cell.y) || touched_[index(cell)]) return;
     touched_[index(cell)] = true;
-    squares_.emplace_back(cell, view_.picture().square(cell));
+    squares_.emplace_back(cell, picture_.square(cell));
 }
 
 std::vector<CellChange> FieldEdit::changes() const {
@@ -23,7 +21,7 @@ std::vector<CellChange> FieldEdit::changes() const {
             CellChange change{cell, before_.at(x, y), grid_.at(x, y), {}, {}};
             if (const SquareBits* old = oldSquares[index(cell)]) {
                 change.oldSquare = *old;
-                change.newSquare = view_.picture().square(cell);
+                change.newSquare = picture_.square(cell);
             } else if (change.oldValue == change.newValue) {
                 continue;
             }  // else untouched: its square did not change, and two equal squares are never

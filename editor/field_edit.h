@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
-#include "editor/grid_edit_command.h"
+#include "editor/field_edit_command.h"
 
 namespace trellin {
 
@@ -13,7 +14,7 @@ namespace trellin {
 // changed, in grid order. Throws nothing but std::bad_alloc; changes nothing.
 class FieldEdit {
 public:
-    FieldEdit(const MapGrid& grid, const MapView& view);
+    FieldEdit(const MapGrid& grid, const FieldPicture& picture);
 
     void touch(Cell cell);
     std::vector<CellChange> changes() const;
@@ -22,7 +23,7 @@ private:
     static constexpr int index(Cell c) { return (c.y - 1) * MapGrid::kSize + (c.x - 1); }
 
     const MapGrid& grid_;
-    const MapView& view_;
+    const FieldPicture& picture_;
     MapGrid before_;
     std::array<bool, MapGrid::kSize * MapGrid::kSize> touched_{};
     std::vector<std::pair<Cell, SquareBits>> squares_;

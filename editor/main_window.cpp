@@ -13,22 +13,25 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-#include <QUndoStack>
 #include <QUrl>
 
 #include "editor/bevel.h"
 #include "editor/code_page_text.h"
 #include "editor/enter_clicks_button.h"
-#include "editor/field_edit.h"
+#include "editor/field_document.h"
+#include "editor/field_view.h"
 #include "editor/history_keys.h"
-#include "editor/map_view.h"
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
 #include "editor/prompts.h"
 #include "editor/swatch.h"
+#include "editor/window_layout.h"
 #include "level/error_text.h"
 #include "level/level_code.h"
 #include "level/map_format.h"
@@ -39,57 +42,6 @@
 
 namespace trellin {
 namespace {
-
-// The window's frame on the desktop the layout was made for: 4-pixel borders and a
-// 30-pixel caption around a 644 x 425 client area give the outer 652 x 459.
-constexpr QPoint kWindowPosition(130, 104);
-constexpr QSize kClientSize(644, 425);
-// The controls reach x 619 and y 377; a smaller client area scrolls.
-constexpr QSize kControlsExtent(619, 377);
-
-// Where each control sits in the client area, under the name the layout gives it. The
-// names are kept as objectNames because the layout is written in them and UI automation
-// (and the layout tests) find controls by them; the code itself uses its own names.
-struct Placement {
-    const char* name;
-    QRect geometry;
-};
-namespace layout {
-constexpr Placement kWindow{"Form1", {}};
-constexpr Placement kFieldFrame{"Bevel1", {8, 8, 320, 320}};
-constexpr Placement kMapView{"Image1", {8, 8, 320, 320}};
-constexpr Placement kPalette{"RadioGroup1", {336, 8, 89, 297}};
-constexpr Placement kColumnLabel{"Label1", {272, 352, 13, 13}};
-constexpr Placement kColumnBox{"Edit1", {288, 344, 49, 21}};
-constexpr Placement kRowLabel{"Label2", {336, 320, 13, 13}};
-constexpr Placement kRowBox{"Edit2", {352, 312, 57, 21}};
-constexpr Placement kSaveMapButton{"Button2", {8, 336, 75, 25}};
-constexpr Placement kOpenMapButton{"Button3", {88, 336, 75, 25}};
-constexpr Placement kMapTextBuffer{"Memo1", {176, 328, 81, 81}};
-constexpr Placement kMakeLevelButton{"Button4", {352, 344, 89, 25}};
-constexpr Placement kLevelCodeBox{"Memo2", {448, 16, 169, 337}};
-constexpr Placement kSaveCodeButton{"Button1", {520, 352, 99, 25}};
-constexpr Placement kSegmentsButton{"BitBtn1", {544, 352, 75, 25}};
-// Palette item k at (8, 18 + 27k), 79 x 27, inside the palette.
-constexpr QRect paletteItem(int position) { return {8, 18 + 27 * position, 79, 27}; }
-// The swatches beside the palette items, in palette order.
-constexpr std::array<Placement, kMaterialCount> kSwatches = {{
-    {"Image2", {424, 24, 16, 16}},
-    {"Image3", {424, 56, 16, 16}},
-    {"Image4", {424, 80, 16, 16}},
-    {"Image5", {424, 112, 16, 16}},
-    {"Image6", {424, 144, 16, 16}},
-    {"Image7", {424, 168, 16, 16}},
-    {"Image8", {424, 192, 16, 16}},
-    {"Image9", {424, 224, 16, 16}},
-    {"Image10", {424, 248, 16, 16}},
-    {"Image11", {424, 272, 16, 16}},
-}};
-// The file dialogs' names.
-constexpr const char* kSaveCodeDialog = "SaveDialog1";
-constexpr const char* kSaveMapDialog = "SaveDialog2";
-constexpr const char* kOpenMapDialog = "OpenDialog1";
-}  // namespace layout
 
 // The layout was made for an 8-point font of narrow, 13-pixel lines. DejaVu Sans Condensed
 // at 10 pixels, fully hinted, keeps every caption inside its control ("X=" needs all 13
@@ -103,22 +55,18 @@ QFont windowFont() {
 }
 
 template <typename Widget>
-Widget* place(Widget* widget, const Placement& placement) {
+Widget* place(Widget* widget, const layout::Placement& placement) {
     widget->setObjectName(placement.name);
     widget->setGeometry(placement.geometry);
     return widget;
 }
 
-QPushButton* makeButton(const QString& text, const Placement& placement, QWidget* parent) {
+QPushButton* makeButton(const QString& text, const layout::Placement& placement, QWidget* parent) {
     auto* button = place(new QPushButton(text, parent), placement);
     button->setAutoDefault(false);
     clickOnEnter(button);
     return button;
 }
-
-// Steps the history keeps; the oldest go beyond it. A step of one cell takes a few hundred
-// bytes, one of the whole field a few kilobytes.
-constexpr int kHistorySteps = 10'000;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -146,16 +94,15 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     setObjectName(layout::kWindow.name);
     setWindowTitle("Trellin");
     setFont(windowFont());
-    history_ = new QUndoStack(this);
-    history_->setUndoLimit(kHistorySteps);
+    document_ = new FieldDocument(this);
     createControls();
     setTabOrder();
-    historyKeys_ = new HistoryKeys(this, history_);
+    historyKeys_ = new HistoryKeys(this, document_->history());
     historyKeys_->handOver(columnBox_);
     historyKeys_->handOver(rowBox_);
     historyKeys_->keepFor(levelCodeBox_);
-    move(kWindowPosition);
-    resize(kClientSize);
+    resize(layout::kClientSize);
+    placeOnScreen();
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
     setAcceptDrops(true);
 }
@@ -170,14 +117,14 @@ void MainWindow::createControls() {
     scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCentralWidget(scrollArea_);
     auto* client = new QWidget;
-    client->setFixedSize(kControlsExtent);
+    client->setFixedSize(layout::kControlsExtent);
     scrollArea_->setWidget(client);
 
     // Created back to front: the frame lies under the field.
     fieldFrame_ = place(new Bevel(client), layout::kFieldFrame);
-    mapView_ = place(new MapView(client), layout::kMapView);
-    connect(mapView_, &MapView::pointerMoved, this, &MainWindow::trackPointer);
-    connect(mapView_, &MapView::pressed, this, &MainWindow::pressCell);
+    fieldView_ = place(new FieldView(*document_, client), layout::kFieldView);
+    connect(fieldView_, &FieldView::pointerMoved, this, &MainWindow::trackPointer);
+    connect(fieldView_, &FieldView::pressed, this, &MainWindow::pressCell);
 
     palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
     for (const Material& m : materials()) {
@@ -191,6 +138,8 @@ void MainWindow::createControls() {
         if (m.position != kSpacePosition) swatch->setTile(m.tile);
         swatches_[m.position] = swatch;
     }
+    connect(document_, &FieldDocument::spaceFirstDrawn, this,
+            [this] { swatches_[kSpacePosition]->setTile(materialAt(kSpacePosition).tile); });
 
     columnLabel_ = place(new QLabel("X=", client), layout::kColumnLabel);
     columnBox_ = place(new QLineEdit(client), layout::kColumnBox);
@@ -200,7 +149,7 @@ void MainWindow::createControls() {
     saveMapButton_ = makeButton("Save", layout::kSaveMapButton, client);
     openMapButton_ = makeButton("Open", layout::kOpenMapButton, client);
     connect(saveMapButton_, &QPushButton::clicked, this, &MainWindow::saveMap);
-    connect(openMapButton_, &QPushButton::clicked, this, &MainWindow::openMap);
+    connect(openMapButton_, &QPushButton::clicked, this, [this] { openMap(); });
 
     // The map text buffer is never shown. Save and Open leave the map file's text in it and
     // the segment list is produced into it, where automation that drives the window by its
@@ -222,7 +171,14 @@ void MainWindow::createControls() {
     levelCodeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(levelCodeBox_, &QWidget::customContextMenuRequested, this,
             &MainWindow::showCodeBoxMenu);
-    layCodeAction_ = new QAction("Lay this level code on the field", this);
+    // Qt's text boxes open their menu from the Menu key only; Shift+F10 is the other key
+    // users know for it.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), levelCodeBox_, nullptr,
+                                  nullptr, Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { showCodeBoxMenu(levelCodeBox_->cursorRect().center()); });
+    // L is free among the box's own items (Undo, Redo, Cut, Copy, Paste, Delete, Select All).
+    layCodeAction_ = new QAction("&Lay this level code on the field", this);
     connect(layCodeAction_, &QAction::triggered, this, &MainWindow::layLevelCode);
 
     saveCodeButton_ = makeButton("Save code", layout::kSaveCodeButton, client);
@@ -233,7 +189,7 @@ void MainWindow::createControls() {
     segmentsButton_->hide();
     connect(segmentsButton_, &QPushButton::clicked, this, &MainWindow::listSegments);
 
-    for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, mapView_, palette_}) {
+    for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, fieldView_, palette_}) {
         passive->setFocusPolicy(Qt::NoFocus);
     }
 }
@@ -273,70 +229,21 @@ void MainWindow::trackPointer(int x, int y) {
 
 void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     guarded([&] {
-        int position;
+        PressButton pressButton;
         if (button == Qt::LeftButton) {
-            position = palette_->itemIndex();
+            pressButton = PressButton::Left;
         } else if (button == Qt::RightButton) {
-            position = kSpacePosition;
+            pressButton = PressButton::Right;
+        } else if (button == Qt::MiddleButton) {
+            pressButton = PressButton::Middle;
         } else {
             return;
         }
-        const Material& material = materialAt(position);
-        const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-        const bool control = modifiers.testFlag(Qt::ControlModifier);
-        // The tools draw on the field only.
-        if ((shift || control) && !inField(currentCell_)) return;
-        FieldEdit edit(grid_, *mapView_);
-        if (control && !shift) {
-            layCells(edit, fillRegion(grid_, currentCell_), material);
-            record(edit, "Fill");
-        } else if (shift && anchor_) {
-            layCells(edit,
-                     control ? rectangleCells(*anchor_, currentCell_)
-                             : lineCells(*anchor_, currentCell_),
-                     material);
-            record(edit, control ? "Rectangle" : "Line");
-        } else {
-            // A plain press draws even where the value is already there.
-            edit.touch(currentCell_);
-            // A cell off the grid (a press before any movement, or after dragging far out)
-            // changes nothing.
-            if (!grid_.set(currentCell_.x, currentCell_.y, material.code)) return;
-            drawMaterial(currentCell_, material);
-            record(edit, "Lay");
-        }
-        if (inField(currentCell_)) anchor_ = currentCell_;
+        const std::optional<int> position = pressedPosition(pressButton, palette_->itemIndex());
+        if (!position) return;
+        document_->press(currentCell_, materialAt(*position), modifiers.testFlag(Qt::ShiftModifier),
+                         modifiers.testFlag(Qt::ControlModifier));
     });
-}
-
-void MainWindow::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
-                          const Material& material) {
-    for (const Cell cell : cells) {
-        if (grid_.at(cell.x, cell.y) == material.code) continue;
-        edit.touch(cell);
-        grid_.set(cell.x, cell.y, material.code);
-        drawMaterial(cell, material);
-    }
-}
-
-void MainWindow::redrawCell(FieldEdit& edit, Cell cell) {
-    if (const Material* material = materialOfCode(grid_.at(cell.x, cell.y))) {
-        edit.touch(cell);
-        drawMaterial(cell, *material);
-    }
-}
-
-void MainWindow::record(const FieldEdit& edit, const QString& text) {
-    const std::vector<CellChange> changes = edit.changes();
-    if (changes.empty()) return;
-    history_->push(new GridEditCommand(grid_, *mapView_, changes, text));
-}
-
-void MainWindow::drawMaterial(Cell cell, const Material& material) {
-    if (material.position == kSpacePosition && !swatches_[kSpacePosition]->hasPicture()) {
-        swatches_[kSpacePosition]->setTile(material.tile);
-    }
-    mapView_->drawTile(cell, material.tile);
 }
 
 std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
@@ -348,12 +255,12 @@ std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
 bool MainWindow::saveMap() {
     bool saved = false;
     guarded([&] {
-        const std::string text = formatMap(grid_);
+        const std::string text = formatMap(document_->grid());
         mapTextBuffer_->clear();
         mapTextBuffer_->setPlainText(codePageText(text));
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
-            history_->setClean();
+            document_->markSaved();
             saved = true;
         }
     });
@@ -362,29 +269,23 @@ bool MainWindow::saveMap() {
 
 void MainWindow::openMap() {
     guarded([&] {
-        if (const auto path = choosePath(openMapDialog_)) readMapFrom(*path);
+        if (!settleUnsavedWork("opening another map")) return;
+        if (const auto path = choosePath(openMapDialog_)) readMapFile(*path);
     });
 }
 
-void MainWindow::openMapFile(const QString& path) {
-    guarded([&] { readMapFrom(QFile::encodeName(path).toStdString()); });
+void MainWindow::openMap(const QString& path) {
+    guarded([&] {
+        if (!settleUnsavedWork("opening another map")) return;
+        readMapFile(QFile::encodeName(path).toStdString());
+    });
 }
 
-void MainWindow::readMapFrom(const std::string& path) {
+void MainWindow::readMapFile(const std::string& path) {
     mapTextBuffer_->clear();
-    const std::string text = readMapBytes(path);
+    const std::string text = readMapText(path);
     mapTextBuffer_->setPlainText(codePageText(text));
-    // One step, also when a bad line stops the reading: it holds the cells changed before
-    // that line.
-    FieldEdit edit(grid_, *mapView_);
-    try {
-        parseMap(text, grid_, [this, &edit](int x, int y) { redrawCell(edit, {x, y}); });
-    } catch (...) {
-        record(edit, "Open");
-        throw;
-    }
-    record(edit, "Open");
-    history_->setClean();
+    document_->loadMap(text);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -399,22 +300,14 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const std::optional<QString> path = droppedMapPath(event->mimeData());
     if (!path) return;
     event->acceptProposedAction();
-    // Read once the drop has ended: an error box must not hold the file manager's drag open.
-    QTimer::singleShot(0, this, [this, path = *path] { openMapFile(path); });
+    // Read once the drop has ended: a question or an error box must not hold the file
+    // manager's drag open.
+    QTimer::singleShot(0, this, [this, path = *path] { openMap(path); });
 }
 
 void MainWindow::layLevelCode() {
-    guarded([&] {
-        const MapGrid decoded = decodeLevelCode(codePageBytes(*levelCodeBox_->document()));
-        FieldEdit edit(grid_, *mapView_);
-        for (int y = 1; y <= MapGrid::kField; ++y) {
-            for (int x = 1; x <= MapGrid::kField; ++x) {
-                grid_.set(x, y, decoded.at(x, y));
-                redrawCell(edit, {x, y});
-            }
-        }
-        record(edit, "Lay level code");
-    });
+    guarded(
+        [&] { document_->layField(decodeLevelCode(codePageBytes(*levelCodeBox_->document()))); });
 }
 
 void MainWindow::showCodeBoxMenu(const QPoint& position) {
@@ -426,8 +319,14 @@ void MainWindow::showCodeBoxMenu(const QPoint& position) {
 
 void MainWindow::makeLevelCode() {
     guarded([&] {
-        levelCodeBox_->clear();
-        levelCodeBox_->setPlainText(QString::fromStdString(levelCode(grid_)));
+        const QString code = QString::fromStdString(levelCode(document_->grid()));
+        // One step of the box's own undo, so Ctrl+Z there brings back what was typed.
+        QTextCursor cursor(levelCodeBox_->document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.insertText(code);
+        cursor.endEditBlock();
         levelCodeBox_->document()->setModified(false);
     });
 }
@@ -445,10 +344,10 @@ bool MainWindow::saveLevelCode() {
 }
 
 void MainWindow::listSegments() {
-    guarded([&] { mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(grid_))); });
+    guarded([&] {
+        mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(document_->grid())));
+    });
 }
-
-bool MainWindow::fieldUnsaved() const { return !history_->isClean(); }
 
 bool MainWindow::codeUnsaved() const {
     // An emptied box holds nothing typed that could be lost.
@@ -456,34 +355,48 @@ bool MainWindow::codeUnsaved() const {
     return code.isModified() && !code.isEmpty();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-    const bool field = fieldUnsaved();
+bool MainWindow::settleUnsavedWork(const QString& action) {
+    const bool field = document_->isModified();
     const bool code = codeUnsaved();
-    if (!field && !code) {
-        event->accept();
-        return;
-    }
+    if (!field && !code) return true;
     const QString lost =
         field && code ? "The field has changes that are not saved, and the level code box holds "
                         "text typed by hand that is not saved."
         : field       ? "The field has changes that are not saved."
                       : "The level code box holds text typed by hand that is not saved.";
-    switch (prompts_.askToSaveChanges(title_, lost + " Save before closing?")) {
+    switch (prompts_.askToSaveChanges(title_, lost + " Save before " + action + "?")) {
         case CloseAnswer::Discard:
-            event->accept();
-            return;
+            return true;
         case CloseAnswer::Cancel:
-            event->ignore();
-            return;
+            return false;
         case CloseAnswer::Save:
             break;
     }
-    // A cancelled dialog or a failed save keeps the window, and whatever was not saved.
-    if ((field && !saveMap()) || (code && !saveLevelCode())) {
+    // A cancelled dialog or a failed save keeps everything, and whatever was not saved.
+    return !(field && !saveMap()) && !(code && !saveLevelCode());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settleUnsavedWork("closing")) {
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    event->accept();
+}
+
+void MainWindow::placeOnScreen() {
+    move(layout::kWindowPosition);
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    // The frame is not known before the window is shown: the layout's own frame stands in.
+    const QRect available = screen->availableGeometry();
+    const QSize outer = layout::kClientSize + QSize(8, 34);
+    QPoint place = layout::kWindowPosition;
+    place.setX(
+        std::max(available.left(), std::min(place.x(), available.right() + 1 - outer.width())));
+    place.setY(
+        std::max(available.top(), std::min(place.y(), available.bottom() + 1 - outer.height())));
+    move(place);
 }
 
 }  // namespace trellin

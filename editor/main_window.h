@@ -26,32 +26,29 @@ class QUndoStack;
 namespace trellin {
 
 class Bevel;
-class FieldEdit;
+class FieldDocument;
+class FieldView;
 class HistoryKeys;
-class MapView;
 class MaterialPalette;
 class Prompts;
 class Swatch;
 
-// The editor's one window: the field, the material palette with its swatches, the
-// current-cell boxes, the level code box and the command buttons. It holds the map being
-// edited and runs every user action to its end; an error from an action ends that action
-// and reaches the user through showError(), never through Qt's frames. Every change of the
-// grid is one step of the field's history (history()); closing with a changed field or a
-// hand-edited code box asks first.
+// The editor's one window: lays out the field's view, the material palette with its
+// swatches, the current-cell boxes, the level code box and the command buttons, and wires
+// them to the field's document. It runs every user action to its end; an error from an
+// action ends that action and reaches the user through showError(), never through Qt's
+// frames. Closing, and Open, with a changed field or a hand-edited code box ask first.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const MapGrid& grid() const { return grid_; }
+    FieldDocument& document() const { return *document_; }
     Cell currentCell() const { return currentCell_; }
-    const FileDialog& saveCodeDialog() const { return saveCodeDialog_; }
     const FileDialog& saveMapDialog() const { return saveMapDialog_; }
-    const FileDialog& openMapDialog() const { return openMapDialog_; }
 
-    MapView* mapView() const { return mapView_; }
+    FieldView* fieldView() const { return fieldView_; }
     MaterialPalette* materialPalette() const { return palette_; }
     Swatch* swatch(int position) const { return swatches_.at(position); }
     QLineEdit* columnBox() const { return columnBox_; }
@@ -63,11 +60,8 @@ public:
     QPushButton* segmentsButton() const { return segmentsButton_; }
     QTextEdit* mapTextBuffer() const { return mapTextBuffer_; }
     QPlainTextEdit* levelCodeBox() const { return levelCodeBox_; }
-    QUndoStack* history() const { return history_; }
     // The code box's context menu item that lays its level code on the field.
     QAction* layCodeAction() const { return layCodeAction_; }
-    // The field cell that Shift and Ctrl+Shift presses start from, once there is one.
-    std::optional<Cell> anchor() const { return anchor_; }
 
     // The one place an error reaches the user: the error box, captioned with the program's
     // title.
@@ -80,9 +74,10 @@ public:
     void pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
     // Save and Save code tell whether they wrote the file.
     bool saveMap();
+    // Open, and Open without its dialog (a map given at start or dropped): each first asks
+    // what to do with unsaved work, as closing does.
     void openMap();
-    // Open without its dialog: reads the map file at `path` into the grid and the field.
-    void openMapFile(const QString& path);
+    void openMap(const QString& path);
     void makeLevelCode();
     bool saveLevelCode();
     void listSegments();
@@ -103,30 +98,23 @@ private:
 
     void createControls();
     void setTabOrder();
-    // Draws the material's tile into `cell`; space's swatch shows from its first drawing on.
-    void drawMaterial(Cell cell, const Material& material);
+    // Where the window goes: its place in the layout, moved just enough to fit the screen.
+    void placeOnScreen();
     // The path chosen in `dialog` as the file services take it; nothing when cancelled.
     std::optional<std::string> choosePath(FileDialog& dialog);
     // Open's work after its dialog, on a path as the file services take it.
-    void readMapFrom(const std::string& path);
-    // Lays `material` on every cell of `cells` that holds another value.
-    void layCells(FieldEdit& edit, const std::vector<Cell>& cells, const Material& material);
-    // Draws the tile of the value `cell` now holds, if it has one, its square kept in `edit`
-    // first; a value without a tile leaves the square as it was.
-    void redrawCell(FieldEdit& edit, Cell cell);
-    // Pushes the edit's changes as one step of the history, if it changed anything.
-    void record(const FieldEdit& edit, const QString& text);
+    void readMapFile(const std::string& path);
     void showCodeBoxMenu(const QPoint& position);
-    // Whether closing now would lose the field or text typed into the code box.
-    bool fieldUnsaved() const;
+    // Whether closing now would lose text typed into the code box.
     bool codeUnsaved() const;
+    // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
+    // it, and saves it if so; tells whether the action may go on.
+    bool settleUnsavedWork(const QString& action);
 
     Prompts& prompts_;
     QString title_;
-    MapGrid grid_;
+    FieldDocument* document_ = nullptr;
     Cell currentCell_;
-    std::optional<Cell> anchor_;
-    QUndoStack* history_ = nullptr;
     HistoryKeys* historyKeys_ = nullptr;
     QAction* layCodeAction_ = nullptr;
 
@@ -136,7 +124,7 @@ private:
 
     QScrollArea* scrollArea_ = nullptr;
     Bevel* fieldFrame_ = nullptr;
-    MapView* mapView_ = nullptr;
+    FieldView* fieldView_ = nullptr;
     MaterialPalette* palette_ = nullptr;
     std::array<Swatch*, kMaterialCount> swatches_{};
     QLabel* columnLabel_ = nullptr;

@@ -7,11 +7,11 @@ namespace trellin {
 Swatch::Swatch(QWidget* parent) : QWidget(parent) {}
 
 void Swatch::setTile(const Tile& tile) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    for (int row = 0; row < 8; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            image.setPixel(column, row,
-                           tile.isWhite(column, row) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const SquareBits bits = squareOfTile(tile);
+    QImage image(kCellPixels, kCellPixels, QImage::Format_RGB32);
+    for (int y = 0; y < kCellPixels; ++y) {
+        for (int x = 0; x < kCellPixels; ++x) {
+            image.setPixel(x, y, bits.isWhite(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
         }
     }
     picture_ = image;
@@ -21,7 +21,7 @@ void Swatch::setTile(const Tile& tile) {
 void Swatch::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
-    // Without SmoothPixmapTransform the stretch is nearest-neighbour: crisp 2 x 2 blocks.
+    // Without SmoothPixmapTransform the stretch is nearest-neighbour: crisp blocks.
     painter.drawImage(rect(), picture_);
 }
 

@@ -9,7 +9,7 @@ namespace trellin {
 void showWindow(MainWindow& window, const std::optional<QString>& mapPath) {
     window.show();
     if (!mapPath) return;
-    QTimer::singleShot(0, &window, [&window, path = *mapPath] { window.openMapFile(path); });
+    QTimer::singleShot(0, &window, [&window, path = *mapPath] { window.openMap(path); });
 }
 
 }  // namespace trellin

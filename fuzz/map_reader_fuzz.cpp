@@ -137,7 +137,7 @@ std::string loadThroughFile(std::string_view text) {
     ::close(fd);
     std::string loaded;
     try {
-        loaded = trellin::readMapBytes(path);
+        loaded = trellin::readMapText(path);
     } catch (const trellin::LevelError&) {
         ::unlink(path);
         fail("a readable regular file was refused");

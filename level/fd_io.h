@@ -14,6 +14,7 @@ namespace trellin {
 
 // One read of at most `size` bytes: the count, 0 at the end of the file, -1 on an error
 // (errno tells which).
+// Requires: `buffer` has room for `size` bytes.
 ssize_t readSome(int fd, char* buffer, std::size_t size, std::optional<off_t> at = std::nullopt);
 
 // Writes every byte, going on after short writes. False on an error (errno tells which) or

@@ -21,20 +21,7 @@ bool FieldPicture::isWhite(int px, int py) const {
     return pixels_[static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px)] != kBlack;
 }
 
-void FieldPicture::drawTile(Cell cell, const Tile& tile) {
-    SquareBits bits;
-    for (int row = 0; row < 8; ++row) {
-        // Each tile bit becomes two square bits.
-        std::uint16_t wide = 0;
-        for (int column = 0; column < 8; ++column) {
-            if (tile.isWhite(column, row))
-                wide |= static_cast<std::uint16_t>(3u << (14 - 2 * column));
-        }
-        bits.rows[static_cast<std::size_t>(2 * row)] = wide;
-        bits.rows[static_cast<std::size_t>(2 * row + 1)] = wide;
-    }
-    setSquare(cell, bits);
-}
+void FieldPicture::drawTile(Cell cell, const Tile& tile) { setSquare(cell, squareOfTile(tile)); }
 
 bool FieldPicture::drawCode(Cell cell, std::int32_t code) {
     const Material* material = materialOfCode(code);

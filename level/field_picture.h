@@ -1,20 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "level/geometry.h"
 #include "level/material.h"
+#include "level/tile.h"
 
 namespace trellin {
-
-// A cell's 16 x 16 square of the field picture, packed: sixteen rows, top first; in each,
-// bit 15 is the leftmost pixel and a 1 bit is white.
-struct SquareBits {
-    std::array<std::uint16_t, kCellPixels> rows{};
-    friend bool operator==(const SquareBits&, const SquareBits&) = default;
-};
 
 // The picture of the field, as the editor shows it and the converter renders it:
 // kFieldPixels x kFieldPixels pixels, one byte each, 0 black and 255 white, rows top first.
@@ -32,7 +25,7 @@ public:
     // White where the picture does not exist or the point lies outside it.
     bool isWhite(int px, int py) const;
 
-    // Draws `tile` into the cell's square, each tile pixel as a 2 x 2 block. Creates the
+    // Draws `tile` into the cell's square as squareOfTile() makes it. Creates the
     // picture first; a square not inside the picture then draws nothing.
     void drawTile(Cell cell, const Tile& tile);
 

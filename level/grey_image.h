@@ -13,6 +13,7 @@ struct GreyImage {
     int height = 0;
     std::vector<std::uint8_t> bytes;  // width * height
 
+    // Requires: 0 <= x < width and 0 <= y < height.
     std::uint8_t at(int x, int y) const {
         return bytes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                      static_cast<std::size_t>(x)];

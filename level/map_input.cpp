@@ -11,12 +11,12 @@
 
 namespace trellin {
 
-std::string readMapBytes(const std::string& path) {
+std::string readMapText(const std::string& path) {
     const RegularFile file(path);
-    return readMapBytes(file.fd(), path);
+    return readMapText(file.fd(), path);
 }
 
-std::string readMapBytes(int fd, const std::string& name) {
+std::string readMapText(int fd, const std::string& name) {
     std::string text;
     int lineEnds = 0;
     std::size_t scanned = 0;  // no line end begins before this

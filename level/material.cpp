@@ -1,5 +1,6 @@
 #include "level/material.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace trellin {

@@ -1,21 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "level/tile.h"
+
 namespace trellin {
-
-// An 8 x 8 one-bit picture: eight rows, top first; in each byte the most significant bit
-// is the leftmost pixel and a 1 bit is white.
-struct Tile {
-    std::array<std::uint8_t, 8> rows{};
-
-    bool isWhite(int column, int row) const { return (rows[row] >> (7 - column)) & 1; }
-    friend bool operator==(const Tile&, const Tile&) = default;
-};
 
 // One of the ten materials the palette offers: the value a cell holds, the palette's
 // caption and the tile a cell of it is drawn with.

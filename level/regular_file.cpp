@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "level/level_error.h"
 
@@ -12,12 +11,9 @@ RegularFile::RegularFile(const std::string& path)
     // O_NONBLOCK keeps opening a FIFO from waiting for a writer.
     : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd_ >= 0) ::close(fd_);
+    if (!fd_ || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         throw LevelError::cannotOpen(path);
     }
 }
-
-RegularFile::~RegularFile() { ::close(fd_); }
 
 }  // namespace trellin

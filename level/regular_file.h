@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "level/unique_fd.h"
+
 namespace trellin {
 
 // An open descriptor of a regular file, closed when it goes. Readers use it so that a FIFO
@@ -11,14 +13,11 @@ public:
     // Throws LevelError "Cannot open file <path>" for a path that is missing, unreadable or
     // not a regular file.
     explicit RegularFile(const std::string& path);
-    RegularFile(const RegularFile&) = delete;
-    RegularFile& operator=(const RegularFile&) = delete;
-    ~RegularFile();
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
 
 private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 }  // namespace trellin

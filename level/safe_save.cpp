@@ -13,6 +13,7 @@
 #include "level/fd_io.h"
 #include "level/level_error.h"
 #include "level/save_signals.h"
+#include "level/unique_fd.h"
 
 namespace trellin {
 namespace {
@@ -23,21 +24,17 @@ constexpr int kMaxLinks = 40;
 // Closes the temporary file, and removes it unless it became the target.
 class TempFile {
 public:
-    TempFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TempFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
+        fd_.close();
         if (!done_) discard();
     }
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+    bool close() { return fd_.close(); }
     void discard() {
         save_signals::Deferral held;
         ::unlink(path_.c_str());
@@ -51,7 +48,7 @@ public:
     }
 
 private:
-    int fd_;
+    UniqueFd fd_;
     std::string path_;
     bool done_ = false;
 };
@@ -98,14 +95,11 @@ bool resolveTarget(const std::string& path, std::string& target) {
     return false;
 }
 
-// Writes `bytes` over the open file `fd` and cuts it to their length. Only the old bytes
+// Writes `bytes` over the open `file` and cuts it to their length. Only the old bytes
 // the new ones cover, at most bytes.size() of them, are kept aside: with them and the old
 // length the old file comes back whole after a failure.
-void rewriteInPlace(int fd, const std::string& path, std::string_view bytes) {
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+void rewriteInPlace(const UniqueFd& file, const std::string& path, std::string_view bytes) {
+    const int fd = file.get();
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw LevelError::cannotCreate(path);
 
@@ -126,9 +120,9 @@ void rewriteInPlace(int fd, const std::string& path, std::string_view bytes) {
     }
 }
 
-// The file opened for a rewrite in place, or -1 when it may not be read and written.
-int openForRewrite(const std::string& target) {
-    return ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+// The file opened for a rewrite in place; owns nothing when it may not be read and written.
+UniqueFd openForRewrite(const std::string& target) {
+    return UniqueFd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
 }
 
 std::mutex oneSaveAtATime;
@@ -151,44 +145,43 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
         throw LevelError::cannotCreate(path);
     }
     const auto inPlaceOrFail = [&] {
-        const int fd = openForRewrite(target);
-        if (fd < 0) throw LevelError::cannotCreate(path);
-        rewriteInPlace(fd, path, bytes);
+        const UniqueFd file = openForRewrite(target);
+        if (!file) throw LevelError::cannotCreate(path);
+        rewriteInPlace(file, path, bytes);
     };
     // A new copy would leave the other names with the old bytes.
     if (exists && st.st_nlink > 1) return inPlaceOrFail();
 
     // A short fixed pattern fits beside any name the file system allows.
     std::string tempPath = dir + ".trellin-XXXXXX";
-    int fd = -1;
+    UniqueFd created;
     int createError = 0;
     {
         save_signals::Deferral held;
-        fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+        created = UniqueFd(::mkostemp(tempPath.data(), O_CLOEXEC));
         createError = errno;
-        if (fd >= 0 && !save_signals::arm(tempPath)) {
-            ::close(fd);
+        if (created && !save_signals::arm(tempPath)) {
+            created.close();
             ::unlink(tempPath.c_str());
-            fd = -1;
             createError = ENAMETOOLONG;
         }
     }
-    if (fd < 0) {
+    if (!created) {
         if (exists && (createError == EACCES || createError == EPERM)) return inPlaceOrFail();
         throw LevelError::cannotCreate(path);
     }
-    TempFile temp(fd, tempPath);
+    TempFile temp(std::move(created), tempPath);
 
     if (exists) {
         struct stat ts {};
-        if (::fstat(fd, &ts) != 0) throw LevelError::cannotCreate(path);
+        if (::fstat(temp.fd(), &ts) != 0) throw LevelError::cannotCreate(path);
         if ((ts.st_uid != st.st_uid || ts.st_gid != st.st_gid) &&
-            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            ::fchown(temp.fd(), st.st_uid, st.st_gid) != 0) {
             // Not allowed to give the copy the old owner: keep the file itself if we can.
-            const int rewriteFd = openForRewrite(target);
-            if (rewriteFd >= 0) {
+            const UniqueFd file = openForRewrite(target);
+            if (file) {
                 temp.discard();
-                return rewriteInPlace(rewriteFd, path, bytes);
+                return rewriteInPlace(file, path, bytes);
             }
         }
     }
@@ -208,11 +201,9 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     }
 
     // Make the rename itself durable; the data is already safe if this fails.
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    const UniqueFd folder(
+        ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder) ::fsync(folder.get());
 }
 
 void saveFileInPlace(const std::string& path, std::string_view bytes) {
@@ -223,9 +214,9 @@ void saveFileInPlace(const std::string& path, std::string_view bytes) {
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) throw LevelError::cannotCreate(path);
-            const int fd = openForRewrite(target);
-            if (fd < 0) throw LevelError::cannotCreate(path);
-            return rewriteInPlace(fd, path, bytes);
+            const UniqueFd file = openForRewrite(target);
+            if (!file) throw LevelError::cannotCreate(path);
+            return rewriteInPlace(file, path, bytes);
         }
     }
     // Nobody can hold a file open that does not exist yet.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "level/material.h"
+
 namespace trellin {
 
 std::vector<Cell> lineCells(Cell from, Cell to) {
@@ -66,6 +68,30 @@ std::vector<Cell> fillRegion(const MapGrid& grid, Cell start) {
         }
     }
     return region;
+}
+
+std::optional<int> pressedPosition(PressButton button, int selectedPosition) {
+    switch (button) {
+        case PressButton::Left:
+            return selectedPosition;
+        case PressButton::Right:
+            return kSpacePosition;
+        case PressButton::Middle:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Stroke> strokeOf(const MapGrid& grid, Cell at, std::optional<Cell> anchor, bool shift,
+                               bool control) {
+    // The tools draw on the field only.
+    if ((shift || control) && !inField(at)) return std::nullopt;
+    if (control && !shift) return Stroke{StrokeKind::Fill, fillRegion(grid, at)};
+    if (shift && anchor) {
+        return control ? Stroke{StrokeKind::Rectangle, rectangleCells(*anchor, at)}
+                       : Stroke{StrokeKind::Line, lineCells(*anchor, at)};
+    }
+    return Stroke{StrokeKind::Lay, {at}};
 }
 
 }  // namespace trellin

@@ -14,7 +14,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRELLIN_WERROR=ON \
-    -DTRELLIN_SANITIZE=ON -DTRELLIN_BUILD_BENCH=OFF
+    -DTRELLIN_SANITIZE=ON -DTRELLIN_BUILD_TESTS=ON -DTRELLIN_BUILD_BENCH=OFF
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

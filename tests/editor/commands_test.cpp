@@ -1,5 +1,6 @@
 #include <QPushButton>
 
+#include "editor/field_document.h"
 #include "editor/swatch.h"
 #include "editor_fixture.h"
 #include "level/error_text.h"
@@ -127,6 +128,7 @@ TEST_F(CommandsTest, OpenDrawsEachCellReadAndLeavesUnknownCodesUndrawn) {
     const std::string path = dir.file("map.trq");
     writeBytes(path, mapText({{{3, 3}, 4}, {{1, 1}, -6}, {{21, 5}, 5}, {{2, 21}, -3}}));
     mainWindow.levelCodeBox()->setPlainText("kept");
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);  // the laid cell
     answer(path);
     mainWindow.openMapButton()->click();
     EXPECT_TRUE(prompts.errors.empty());
@@ -136,7 +138,7 @@ TEST_F(CommandsTest, OpenDrawsEachCellReadAndLeavesUnknownCodesUndrawn) {
     expected.set(1, 1, -6);
     expected.set(21, 5, 5);
     expected.set(2, 21, -3);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
     const QImage picture = shown(field());
     EXPECT_EQ(squareOf(picture, 3, 3), expectedSquare(5));
     EXPECT_EQ(squareOf(picture, 1, 1), expectedSquare(-6));
@@ -176,14 +178,15 @@ TEST_F(CommandsTest, OpenOfAShortFileRedrawsEveryCellWithItsOwnValue) {
     clickCell(5, 5);
     const std::string path = dir.file("row.trq");
     writeBytes(path, repeated("-2\r\n", 21));
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);  // the laid cell
     answer(path);
     mainWindow.openMapButton()->click();
     const QImage picture = shown(field());
     for (int x = 1; x <= 20; ++x) EXPECT_EQ(squareOf(picture, x, 1), expectedSquare(-2)) << x;
     EXPECT_EQ(squareOf(picture, 5, 5), expectedSquare(6));
     EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
-    EXPECT_EQ(mainWindow.grid().at(21, 1), -2);
-    EXPECT_EQ(mainWindow.grid().at(5, 5), 6);
+    EXPECT_EQ(mainWindow.document().grid().at(21, 1), -2);
+    EXPECT_EQ(mainWindow.document().grid().at(5, 5), 6);
 }
 
 TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
@@ -196,6 +199,7 @@ TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
     }
     const std::string path = dir.file("bad.trq");
     writeBytes(path, text);
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);  // the laid cell
     answer(path);
     mainWindow.openMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
@@ -203,12 +207,12 @@ TEST_F(CommandsTest, OpenStopsAtABadLineWithTheCellsBeforeItDrawn) {
     const QImage picture = shown(field());
     for (int x = 1; x <= 20; ++x) EXPECT_EQ(squareOf(picture, x, 1), expectedSquare(-5)) << x;
     for (int x = 1; x <= 9; ++x) {
-        EXPECT_EQ(mainWindow.grid().at(x, 2), 2);
+        EXPECT_EQ(mainWindow.document().grid().at(x, 2), 2);
         EXPECT_EQ(squareOf(picture, x, 2), expectedSquare(2)) << x;
     }
-    EXPECT_EQ(mainWindow.grid().at(10, 2), 6);
+    EXPECT_EQ(mainWindow.document().grid().at(10, 2), 6);
     EXPECT_EQ(squareOf(picture, 10, 2), expectedSquare(6));
-    EXPECT_EQ(mainWindow.grid().at(11, 2), 0);
+    EXPECT_EQ(mainWindow.document().grid().at(11, 2), 0);
     EXPECT_TRUE(bufferText().startsWith(QString::fromUtf8("-5\n")));
 }
 
@@ -220,7 +224,7 @@ TEST_F(CommandsTest, OpenOfAHugeBadLineShowsAShortenedErrorAndChangesNothing) {
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_LE(static_cast<std::size_t>(prompts.errors[0].text.size()), kMaxShownErrorChars);
     EXPECT_TRUE(prompts.errors[0].text.endsWith("7z' is not a valid integer value."));
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
 }
 
 TEST_F(CommandsTest, OpenOfAMissingFileShowsTheErrorAndChangesNothing) {
@@ -229,13 +233,14 @@ TEST_F(CommandsTest, OpenOfAMissingFileShowsTheErrorAndChangesNothing) {
     clickCell(2, 2);
     const QImage before = shown(field());
     const std::string path = dir.file("none.trq");
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);  // the laid cell
     answer(path);
     mainWindow.openMapButton()->click();
     ASSERT_EQ(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot open file " + path + "."));
     EXPECT_EQ(bufferText(), "");
     EXPECT_EQ(shown(field()), before);
-    EXPECT_EQ(mainWindow.grid().at(2, 2), 5);
+    EXPECT_EQ(mainWindow.document().grid().at(2, 2), 5);
 }
 
 TEST_F(CommandsTest, OpenCancelledChangesNothing) {
@@ -243,8 +248,8 @@ TEST_F(CommandsTest, OpenCancelledChangesNothing) {
     writeBytes(path, repeated("6\r\n", 441));
     cancel();
     mainWindow.openMapButton()->click();
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
-    EXPECT_FALSE(field()->picture().exists());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
+    EXPECT_FALSE(mainWindow.document().picture().exists());
 }
 
 TEST_F(CommandsTest, MakeLevelPutsTheLevelCodeIntoTheCodeBox) {
@@ -297,7 +302,7 @@ TEST_F(CommandsTest, SaveCodeWritesTheLevelCodeOrTheEditedText) {
     const std::string path = dir.file("level.txt");
     answer(path);
     mainWindow.saveCodeButton()->click();
-    EXPECT_EQ(readBytes(path), levelCode(mainWindow.grid()));
+    EXPECT_EQ(readBytes(path), levelCode(mainWindow.document().grid()));
     EXPECT_EQ(readBytes(path).substr(0, 3), "-6,");
 
     auto* codeBox = mainWindow.levelCodeBox();
@@ -305,7 +310,7 @@ TEST_F(CommandsTest, SaveCodeWritesTheLevelCodeOrTheEditedText) {
     QTest::keyClicks(codeBox, "7,");
     answer(path);
     mainWindow.saveCodeButton()->click();
-    EXPECT_EQ(readBytes(path), levelCode(mainWindow.grid()) + "7,");
+    EXPECT_EQ(readBytes(path), levelCode(mainWindow.document().grid()) + "7,");
 }
 
 TEST_F(CommandsTest, SaveCodeToAFolderShowsTheError) {

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "editor/command_line.h"
+#include "editor/field_document.h"
 #include "editor/window_start.h"
 #include "editor_fixture.h"
 #include "level/map_format.h"
@@ -24,8 +25,9 @@ void expectPlayerMapShown(MainWindow& window, int x, int y) {
     MapGrid expected;
     expected.set(x, y, -6);
     expected.set(2, 2, 5);
-    EXPECT_EQ(window.grid(), expected);
-    const QImage picture = window.mapView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window.document().grid(), expected);
+    const QImage picture =
+        window.fieldView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(squareOf(picture, x, y), expectedSquare(-6));
     EXPECT_EQ(squareOf(picture, 2, 2), expectedSquare(5));
     EXPECT_EQ(squareOf(picture, 20, 20), expectedSquare(0));
@@ -51,8 +53,8 @@ TEST(MapArgumentTest, OpensTheMapOnceTheWindowIsUp) {
     MainWindow window(prompts);
     showWindow(window, QString::fromStdString(path));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.grid(), MapGrid());  // read only once the event loop runs
-    QTRY_VERIFY(window.grid().at(7, 3) == -6);
+    EXPECT_EQ(window.document().grid(), MapGrid());  // read only once the event loop runs
+    QTRY_VERIFY(window.document().grid().at(7, 3) == -6);
     expectPlayerMapShown(window, 7, 3);
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_TRUE(prompts.asked.empty());  // no dialog
@@ -70,9 +72,9 @@ TEST(MapArgumentTest, ABadMapShowsItsErrorOverTheShownWindow) {
     QTRY_COMPARE(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].text, "'brick' is not a valid integer value.");
     EXPECT_EQ(prompts.windowVisibleAtError, std::vector<bool>{true});
-    EXPECT_EQ(window.grid().at(1, 1), 5);
-    EXPECT_EQ(window.grid().at(2, 1), 5);
-    EXPECT_EQ(window.grid().at(3, 1), 0);
+    EXPECT_EQ(window.document().grid().at(1, 1), 5);
+    EXPECT_EQ(window.document().grid().at(2, 1), 5);
+    EXPECT_EQ(window.document().grid().at(3, 1), 0);
 }
 
 TEST(MapArgumentTest, AMissingMapShowsOpensError) {
@@ -83,14 +85,14 @@ TEST(MapArgumentTest, AMissingMapShowsOpensError) {
     showWindow(window, QString::fromStdString(path));
     QTRY_COMPARE(prompts.errors.size(), 1u);
     EXPECT_EQ(prompts.errors[0].text, QString::fromStdString("Cannot open file " + path + "."));
-    EXPECT_EQ(window.grid(), MapGrid());
+    EXPECT_EQ(window.document().grid(), MapGrid());
 }
 
 class DropTest : public EditorTest {
 protected:
     // Drags `urls` over the window and drops them; whether the window took the drop.
     bool drop(const QList<QUrl>& urls) {
-        const MapGrid before = mainWindow.grid();
+        const MapGrid before = mainWindow.document().grid();
         QMimeData data;
         data.setUrls(urls);
         const QPoint point = mainWindow.rect().center();
@@ -99,7 +101,7 @@ protected:
         QDropEvent dropped(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&mainWindow, &dropped);
         EXPECT_EQ(enter.isAccepted(), dropped.isAccepted());
-        EXPECT_EQ(mainWindow.grid(), before);  // read only after the drop has ended
+        EXPECT_EQ(mainWindow.document().grid(), before);  // read only after the drop has ended
         QCoreApplication::processEvents();
         return dropped.isAccepted();
     }
@@ -134,7 +136,7 @@ TEST_F(DropTest, AnythingButOneLocalFileIsRefusedWithoutAChange) {
     clickCell(6, 6);
     mainWindow.mapTextBuffer()->setPlainText("kept");
     const QImage before = shown(field());
-    const MapGrid grid = mainWindow.grid();
+    const MapGrid grid = mainWindow.document().grid();
 
     const std::vector<std::pair<const char*, QList<QUrl>>> refused = {
         {"two files",
@@ -146,7 +148,7 @@ TEST_F(DropTest, AnythingButOneLocalFileIsRefusedWithoutAChange) {
     };
     for (const auto& [what, urls] : refused) {
         EXPECT_FALSE(drop(urls)) << what;
-        EXPECT_EQ(mainWindow.grid(), grid) << what;
+        EXPECT_EQ(mainWindow.document().grid(), grid) << what;
         EXPECT_EQ(shown(field()), before) << what;
         EXPECT_EQ(bufferText(), "kept") << what;
     }

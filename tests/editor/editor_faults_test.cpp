@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "editor/field_document.h"
 #include "editor_fixture.h"
 #include "level/map_format.h"
 #include "temp_dir.h"
@@ -50,10 +51,13 @@ struct Editor {
     }
     using Button = QPushButton* (MainWindow::*)() const;
     void click(Button button, const std::string& path) {
+        // Open asks first about the laid cell.
+        if (button == &MainWindow::openMapButton && window.document().isModified())
+            prompts.closeAnswers.push_back(CloseAnswer::Discard);
         prompts.answers.push_back(QString::fromStdString(path));
         (window.*button)()->click();
     }
-    QImage picture() const { return window.mapView()->image(); }
+    QImage picture() const { return window.fieldView()->image(); }
     QString bufferText() const { return window.mapTextBuffer()->toPlainText(); }
     QPlainTextEdit* codeBox() const { return window.levelCodeBox(); }
     // As UTF-8, which a failing check prints readably.
@@ -98,7 +102,7 @@ void expectOpen(const std::string& path, const QString& error, const MapGrid& gr
     }
     EXPECT_EQ(editor.errorTexts(), error.isEmpty() ? std::vector<std::string>{}
                                                    : std::vector<std::string>{error.toStdString()});
-    EXPECT_EQ(editor.window.grid(), grid);
+    EXPECT_EQ(editor.window.document().grid(), grid);
     if (grid == laidGrid()) {
         EXPECT_EQ(editor.picture(), laid);
     }

@@ -12,8 +12,9 @@
 #include <deque>
 #include <vector>
 
+#include "editor/field_document.h"
+#include "editor/field_view.h"
 #include "editor/main_window.h"
-#include "editor/map_view.h"
 #include "editor/material_palette.h"
 #include "editor/prompts.h"
 #include "level/material.h"
@@ -82,7 +83,7 @@ protected:
         return widget;
     }
 
-    MapView* field() { return mainWindow.mapView(); }
+    FieldView* field() { return mainWindow.fieldView(); }
     QString columnText() { return mainWindow.columnBox()->text(); }
     QString rowText() { return mainWindow.rowBox()->text(); }
     QString bufferText() { return mainWindow.mapTextBuffer()->toPlainText(); }

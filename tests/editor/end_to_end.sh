@@ -139,7 +139,27 @@ proc_dialog_check() {
         done
         return 1
     }
+    # The field has changes, so Open asks first: Escape cancels the Open, and the second
+    # time Discard (the button after Save) lets it go on. xdotool matches names ignoring
+    # case, so the question is the "trellin" window that is not the main one.
+    question() { xdotool search --onlyvisible --name '^trellin$' | grep -vx "$window" | head -n1; }
+    answer_question() {
+        wait_for test -n "$(question)" || fail "Open asked nothing"
+        local box
+        box=$(question)
+        box_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$box"; }
+        wait_for box_focused || xdotool windowfocus "$box" 2>/dev/null || true
+        wait_for box_focused || fail "the question has no focus"
+        sleep 0.2
+        xdotool key "$@"
+    }
     click $((88 + 37)) $((336 + 12)) 1    # Open
+    answer_question Escape
+    wait_for test -z "$(question)" || fail "the question did not close on Escape"
+    sleep 0.5
+    xdotool search --onlyvisible --name '^Open' >/dev/null && fail "Cancel still opened the dialog"
+    click $((88 + 37)) $((336 + 12)) 1    # Open
+    answer_question Tab space
     wait_for xdotool search --onlyvisible --name '^Open' >/dev/null || fail "no open dialog"
     focus_dialog '^Open'
     xdotool type --delay 20 /proc/

@@ -36,15 +36,18 @@ protected:
         MapGrid grid;
         QImage picture;  // null while there is none
     };
-    State state() { return {mainWindow.grid(), field()->image()}; }
+    State state() { return {mainWindow.document().grid(), field()->image()}; }
     void expectState(const State& s, const char* when) {
-        EXPECT_EQ(mainWindow.grid(), s.grid) << when;
+        EXPECT_EQ(mainWindow.document().grid(), s.grid) << when;
         EXPECT_EQ(field()->image(), s.picture) << when;
         if (!s.picture.isNull()) {
             EXPECT_EQ(shown(field()), s.picture) << when;
         }
     }
+    // Open, discarding unsaved work when it asks.
     void openFile(const std::string& path) {
+        if (mainWindow.document().isModified())
+            prompts.closeAnswers.push_back(CloseAnswer::Discard);
         prompts.answers.push_back(QString::fromStdString(path));
         mainWindow.openMapButton()->click();
     }
@@ -62,22 +65,22 @@ TEST_F(HistoryTest, UndoAndRedoByKeysWalkThroughEveryStepPixelForPixel) {
     clickCell(3, 3, Qt::RightButton);
     clickWith(Qt::ShiftModifier, 8, 1, Qt::RightButton);
     states.push_back(state());  // only its last step is kept as a state
-    ASSERT_EQ(mainWindow.history()->count(), 4);
+    ASSERT_EQ(mainWindow.document().history()->count(), 4);
 
     undoKey();
-    EXPECT_EQ(mainWindow.history()->index(), 3);
+    EXPECT_EQ(mainWindow.document().history()->index(), 3);
     undoKey();
     expectState(states[2], "after undoing line and press");
     undoKey();
     expectState(states[1], "after undoing the fill");
     undoKey();
     // The field stays white; the grid and every square are as at start.
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
     QImage white(320, 320, QImage::Format_RGB32);
     white.fill(Qt::white);
     EXPECT_EQ(field()->image(), white);
     undoKey();  // nothing left to undo
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
 
     redoKey();
     expectState(states[1], "after redoing the press");
@@ -94,16 +97,16 @@ TEST_F(HistoryTest, AStepThatChangesNothingIsNotRecordedAndANewStepDropsTheRedos
     clickCell(4, 4);
     clickCell(4, 4);  // draws again, changes nothing
     clickWith(Qt::ControlModifier, 4, 4);
-    EXPECT_EQ(mainWindow.history()->count(), 1);
+    EXPECT_EQ(mainWindow.document().history()->count(), 1);
     clickCell(5, 4);
     undoKey();
     clickCell(6, 4);
-    EXPECT_EQ(mainWindow.history()->count(), 2);
+    EXPECT_EQ(mainWindow.document().history()->count(), 2);
     redoKey();
     MapGrid expected;
     expected.set(4, 4, 5);
     expected.set(6, 4, 5);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
 }
 
 TEST_F(HistoryTest, KeysWorkInTheCoordinateBoxesButTheCodeBoxKeepsThem) {
@@ -112,31 +115,31 @@ TEST_F(HistoryTest, KeysWorkInTheCoordinateBoxesButTheCodeBoxKeepsThem) {
     mainWindow.columnBox()->setFocus();
     QTest::keyClicks(mainWindow.columnBox(), "77");
     undoKey();
-    EXPECT_EQ(mainWindow.grid().at(3, 2), 0);
+    EXPECT_EQ(mainWindow.document().grid().at(3, 2), 0);
     EXPECT_EQ(columnText(), "377");  // the box's own text is not undone
     redoKeyY();
-    EXPECT_EQ(mainWindow.grid().at(3, 2), 5);
+    EXPECT_EQ(mainWindow.document().grid().at(3, 2), 5);
     mainWindow.rowBox()->setFocus();
     undoKey();
-    EXPECT_EQ(mainWindow.grid().at(3, 2), 0);
+    EXPECT_EQ(mainWindow.document().grid().at(3, 2), 0);
 
     QPlainTextEdit* box = mainWindow.levelCodeBox();
     box->setFocus();
     QTest::keyClicks(box, "12,");
-    const MapGrid before = mainWindow.grid();
+    const MapGrid before = mainWindow.document().grid();
     undoKey();
-    EXPECT_EQ(mainWindow.grid(), before);
+    EXPECT_EQ(mainWindow.document().grid(), before);
     EXPECT_NE(box->toPlainText(), "12,");  // the box undid its own typing
     const QString undone = box->toPlainText();
     redoKey();
     redoKeyY();
-    EXPECT_EQ(mainWindow.grid(), before);
+    EXPECT_EQ(mainWindow.document().grid(), before);
     EXPECT_NE(box->toPlainText(), undone);  // Ctrl+Shift+Z redid the box's typing
 
     // The palette, where the focus starts, leaves the keys to the history.
     palette()->item(palette()->itemIndex())->setFocus();
     redoKey();
-    EXPECT_EQ(mainWindow.grid().at(3, 2), 5);
+    EXPECT_EQ(mainWindow.document().grid().at(3, 2), 5);
 }
 
 TEST_F(HistoryTest, OpenIsOneStepAndCellsWithoutATileGetTheirSquaresBack) {
@@ -150,10 +153,10 @@ TEST_F(HistoryTest, OpenIsOneStepAndCellsWithoutATileGetTheirSquaresBack) {
     const std::string path = dir.file("a.trq");
     writeBytes(path, formatMap(file));
     openFile(path);
-    ASSERT_EQ(mainWindow.grid(), file);
+    ASSERT_EQ(mainWindow.document().grid(), file);
     EXPECT_EQ(squareOf(field()->image(), 3, 3), expectedSquare(5));
     const State opened = state();
-    EXPECT_EQ(mainWindow.history()->count(), 3);
+    EXPECT_EQ(mainWindow.document().history()->count(), 3);
 
     undoKey();
     expectState(before, "after undoing the Open");
@@ -162,7 +165,7 @@ TEST_F(HistoryTest, OpenIsOneStepAndCellsWithoutATileGetTheirSquaresBack) {
 
     // The same file again changes nothing and records nothing.
     openFile(path);
-    EXPECT_EQ(mainWindow.history()->count(), 3);
+    EXPECT_EQ(mainWindow.document().history()->count(), 3);
 }
 
 TEST_F(HistoryTest, OpenThatStopsAtABadLineIsOneStepOfTheCellsItChanged) {
@@ -175,11 +178,11 @@ TEST_F(HistoryTest, OpenThatStopsAtABadLineIsOneStepOfTheCellsItChanged) {
     writeBytes(path, text);
     openFile(path);
     ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_EQ(mainWindow.grid().at(9, 2), 6);
-    EXPECT_EQ(mainWindow.grid().at(10, 2), 5);
+    EXPECT_EQ(mainWindow.document().grid().at(9, 2), 6);
+    EXPECT_EQ(mainWindow.document().grid().at(10, 2), 5);
     undoKey();
     expectState(before, "after undoing the stopped Open");
-    EXPECT_EQ(mainWindow.history()->count(), 2);
+    EXPECT_EQ(mainWindow.document().history()->count(), 2);
 }
 
 TEST_F(HistoryTest, OpenOfAFileWithoutTilesNeverCreatesThePictureOnUndo) {
@@ -188,13 +191,13 @@ TEST_F(HistoryTest, OpenOfAFileWithoutTilesNeverCreatesThePictureOnUndo) {
     const std::string path = dir.file("sevens.trq");
     writeBytes(path, text);
     openFile(path);
-    ASSERT_EQ(mainWindow.grid().at(20, 20), 7);
-    ASSERT_EQ(mainWindow.history()->count(), 1);
+    ASSERT_EQ(mainWindow.document().grid().at(20, 20), 7);
+    ASSERT_EQ(mainWindow.document().history()->count(), 1);
     undoKey();
     redoKey();
     undoKey();
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
-    EXPECT_FALSE(field()->picture().exists());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
+    EXPECT_FALSE(mainWindow.document().picture().exists());
 }
 
 TEST_F(HistoryTest, HistoryHoldsTenThousandStepsAndSavingKeepsIt) {
@@ -206,12 +209,12 @@ TEST_F(HistoryTest, HistoryHoldsTenThousandStepsAndSavingKeepsIt) {
     }
     prompts.answers.push_back(QString::fromStdString(dir.file("kept.trq")));
     mainWindow.saveMapButton()->click();
-    EXPECT_GE(mainWindow.history()->count(), 10'000);
-    for (int i = 0; i < 10'000; ++i) mainWindow.history()->undo();
+    EXPECT_GE(mainWindow.document().history()->count(), 10'000);
+    for (int i = 0; i < 10'000; ++i) mainWindow.document().history()->undo();
     // The oldest step left is the second: only the first press remains.
     MapGrid expected;
     expected.set(1, 1, 5);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
 }
 
 TEST_F(HistoryTest, LayLevelCodeLaysTheFieldAsOneStepAndLeavesTheBorder) {
@@ -233,7 +236,7 @@ TEST_F(HistoryTest, LayLevelCodeLaysTheFieldAsOneStepAndLeavesTheBorder) {
     MapGrid expected = target;
     expected.set(21, 1, 6);
     expected.set(5, 21, -3);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
     const QImage picture = shown(field());
     for (int y = 1; y <= 20; ++y) {
         for (int x = 1; x <= 20; ++x) {
@@ -260,7 +263,7 @@ TEST_F(HistoryTest, LayLevelCodeOfABadTextShowsTheDecodersMessageAndChangesNothi
     EXPECT_TRUE(prompts.errors[0].text.startsWith(QString::fromStdString(message)))
         << prompts.errors[0].text.toStdString();
     expectState(before, "after a bad code");
-    EXPECT_EQ(mainWindow.history()->count(), 1);
+    EXPECT_EQ(mainWindow.document().history()->count(), 1);
 }
 
 TEST_F(HistoryTest, CodeBoxContextMenuKeepsItsItemsAndAddsLayThisLevelCode) {
@@ -273,7 +276,7 @@ TEST_F(HistoryTest, CodeBoxContextMenuKeepsItsItemsAndAddsLayThisLevelCode) {
         if (menu == nullptr) return;
         for (QAction* a : menu->actions()) items.append(a->text());
         for (QAction* a : menu->actions()) {
-            if (a->text() == "Lay this level code on the field") {
+            if (a->text() == "&Lay this level code on the field") {
                 menu->close();
                 a->trigger();
             }
@@ -284,12 +287,12 @@ TEST_F(HistoryTest, CodeBoxContextMenuKeepsItsItemsAndAddsLayThisLevelCode) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             viewport->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(viewport, &event);
-    EXPECT_TRUE(items.contains("Lay this level code on the field"))
+    EXPECT_TRUE(items.contains("&Lay this level code on the field"))
         << items.join("|").toStdString();
     EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const QString& t) {
         return t.contains("Select All");
     })) << items.join("|").toStdString();
-    EXPECT_EQ(mainWindow.grid(), target);
+    EXPECT_EQ(mainWindow.document().grid(), target);
 }
 
 class CloseQuestionTest : public HistoryTest {
@@ -313,8 +316,9 @@ TEST_F(CloseQuestionTest, UndoingBackToTheSavedStateOrOpeningCountsAsUnchanged) 
     openFile(path);  // changes nothing
     clickCell(8, 8);
     openFile(path);
+    const std::size_t asked = prompts.questions.size();  // by each Open after a change
     EXPECT_TRUE(mainWindow.close());
-    EXPECT_TRUE(prompts.questions.empty());
+    EXPECT_EQ(prompts.questions.size(), asked);
 }
 
 TEST_F(CloseQuestionTest, ChangedFieldAsksAndCancelKeepsEverything) {
@@ -327,7 +331,7 @@ TEST_F(CloseQuestionTest, ChangedFieldAsksAndCancelKeepsEverything) {
     EXPECT_TRUE(prompts.questions[0].text.contains("field"))
         << prompts.questions[0].text.toStdString();
     EXPECT_FALSE(prompts.questions[0].text.contains("code"));
-    EXPECT_EQ(mainWindow.grid().at(2, 2), 5);
+    EXPECT_EQ(mainWindow.document().grid().at(2, 2), 5);
     EXPECT_TRUE(prompts.asked.empty());
 
     prompts.closeAnswers.push_back(CloseAnswer::Discard);
@@ -351,7 +355,7 @@ TEST_F(CloseQuestionTest, SaveRunsSaveAndClosesOnlyWhenItWrote) {
     prompts.closeAnswers.push_back(CloseAnswer::Save);
     answerPath(path);
     EXPECT_TRUE(mainWindow.close());
-    EXPECT_EQ(readBytes(path), formatMap(mainWindow.grid()));
+    EXPECT_EQ(readBytes(path), formatMap(mainWindow.document().grid()));
     EXPECT_EQ(prompts.asked.size(), 3u);
     for (const auto& asked : prompts.asked) EXPECT_EQ(asked.setup.name, "SaveDialog2");
 }
@@ -372,8 +376,8 @@ TEST_F(CloseQuestionTest, TextTypedIntoTheCodeBoxAsksAndSaveWritesBoth) {
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_TRUE(prompts.questions[0].text.contains("field"));
     EXPECT_TRUE(prompts.questions[0].text.contains("code"));
-    EXPECT_EQ(readBytes(code), levelCode(mainWindow.grid()) + "7,");
-    EXPECT_EQ(readBytes(map), formatMap(mainWindow.grid()));
+    EXPECT_EQ(readBytes(code), levelCode(mainWindow.document().grid()) + "7,");
+    EXPECT_EQ(readBytes(map), formatMap(mainWindow.document().grid()));
 }
 
 TEST_F(CloseQuestionTest, CodeBoxAsksOnlyForTextTypedSinceMakeLevelOrSaveCode) {

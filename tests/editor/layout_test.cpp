@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include "editor/field_document.h"
 #include "editor/swatch.h"
 #include "editor_fixture.h"
 
@@ -26,7 +27,7 @@ struct Expected {
 
 const Expected kControls[] = {
     {"Bevel1", "trellin::Bevel", {8, 8, 320, 320}, "", true},
-    {"Image1", "trellin::MapView", {8, 8, 320, 320}, "", true},
+    {"Image1", "trellin::FieldView", {8, 8, 320, 320}, "", true},
     {"RadioGroup1", "trellin::MaterialPalette", {336, 8, 89, 297}, "Материалы", true},
     {"Image2", "trellin::Swatch", {424, 24, 16, 16}, "", true},
     {"Image3", "trellin::Swatch", {424, 56, 16, 16}, "", true},
@@ -93,7 +94,7 @@ TEST_F(LayoutTest, EveryControlHasItsPlaceTextAndVisibility) {
 
 TEST_F(LayoutTest, TheWindowsOwnNamesReachTheControlsTheLayoutNames) {
     const std::pair<QObject*, const char*> named[] = {
-        {mainWindow.mapView(), "Image1"},          {mainWindow.materialPalette(), "RadioGroup1"},
+        {mainWindow.fieldView(), "Image1"},        {mainWindow.materialPalette(), "RadioGroup1"},
         {mainWindow.columnBox(), "Edit1"},         {mainWindow.rowBox(), "Edit2"},
         {mainWindow.saveMapButton(), "Button2"},   {mainWindow.openMapButton(), "Button3"},
         {mainWindow.makeLevelButton(), "Button4"}, {mainWindow.saveCodeButton(), "Button1"},

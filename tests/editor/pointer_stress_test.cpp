@@ -296,11 +296,11 @@ void PointerStressTest::run(bool tools) {
             did << "move to " << pointer.x() << "," << pointer.y();
         }
 
-        if (mainWindow.currentCell() != model.cell || mainWindow.grid() != model.grid) {
+        if (mainWindow.currentCell() != model.cell || mainWindow.document().grid() != model.grid) {
             const Cell got = mainWindow.currentCell();
             ADD_FAILURE() << "step " << step << " (" << did.str() << "): window cell " << got.x
                           << "," << got.y << ", model cell " << model.cell.x << "," << model.cell.y
-                          << (mainWindow.grid() != model.grid ? "; grids differ" : "");
+                          << (mainWindow.document().grid() != model.grid ? "; grids differ" : "");
             break;
         }
     }
@@ -311,14 +311,15 @@ void PointerStressTest::run(bool tools) {
     // Every cell of the grid, the border and the unused column and row included.
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
-            ASSERT_EQ(mainWindow.grid().at(x, y), model.grid.at(x, y)) << "cell " << x << "," << y;
+            ASSERT_EQ(mainWindow.document().grid().at(x, y), model.grid.at(x, y))
+                << "cell " << x << "," << y;
         }
     }
-    EXPECT_EQ(mainWindow.grid(), model.grid);
+    EXPECT_EQ(mainWindow.document().grid(), model.grid);
     EXPECT_EQ(columnText(), QString::number(model.cell.x));
     EXPECT_EQ(rowText(), QString::number(model.cell.y));
 
-    ASSERT_EQ(field()->picture().exists(), model.pictureExists);
+    ASSERT_EQ(mainWindow.document().picture().exists(), model.pictureExists);
     const QImage picture = field()->image();
     if (model.pictureExists) {
         for (int y = 1; y <= MapGrid::kField; ++y) {

@@ -51,7 +51,7 @@ TEST_F(PointerTest, LeftButtonHeldKeepsTrackingOutsideTheField) {
     press(Qt::RightButton, -40, 400);
     MapGrid expected;
     expected.set(1, 1, 5);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
     EXPECT_EQ(shown(field()), before);
     release(Qt::RightButton, -40, 400);
     release(Qt::LeftButton, -40, 400);
@@ -76,19 +76,19 @@ TEST_F(PointerTest, LeftPressLaysTheSelectedMaterialAndDrawsItsTile) {
         clickCell(m.position + 1, 3);
         expected.set(m.position + 1, 3, m.code);
     }
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
     const QImage picture = shown(field());
     for (const Material& m : materials()) {
         SCOPED_TRACE(m.position);
         EXPECT_EQ(squareOf(picture, m.position + 1, 3), expectedSquare(m.code));
     }
-    EXPECT_NE(mainWindow.grid(), fresh);
+    EXPECT_NE(mainWindow.document().grid(), fresh);
 }
 
 TEST_F(PointerTest, ConcreteIsBlackWithAWhiteBottomLine) {
     select(5);
     clickCell(4, 6);
-    EXPECT_EQ(mainWindow.grid().at(4, 6), 6);
+    EXPECT_EQ(mainWindow.document().grid().at(4, 6), 6);
     const QImage square = squareOf(shown(field()), 4, 6);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
@@ -99,9 +99,9 @@ TEST_F(PointerTest, ConcreteIsBlackWithAWhiteBottomLine) {
 
 TEST_F(PointerTest, RightPressClearsTheCellWhateverIsSelected) {
     clickCell(2, 2);
-    ASSERT_EQ(mainWindow.grid().at(2, 2), 5);
+    ASSERT_EQ(mainWindow.document().grid().at(2, 2), 5);
     clickCell(2, 2, Qt::RightButton);
-    EXPECT_EQ(mainWindow.grid().at(2, 2), 0);
+    EXPECT_EQ(mainWindow.document().grid().at(2, 2), 0);
     EXPECT_TRUE(allWhiteExcept(shown(field()), {0, 0}));
     EXPECT_EQ(palette()->itemIndex(), 4);
     // Drawing the space material gave its swatch a white picture.
@@ -110,8 +110,8 @@ TEST_F(PointerTest, RightPressClearsTheCellWhateverIsSelected) {
 
 TEST_F(PointerTest, MiddlePressChangesNothing) {
     clickCell(7, 7, Qt::MiddleButton);
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
-    EXPECT_FALSE(field()->picture().exists());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
+    EXPECT_FALSE(mainWindow.document().picture().exists());
 }
 
 TEST_F(PointerTest, FieldShowsTheBevelUntilTheFirstPressThenTurnsWhite) {
@@ -137,7 +137,7 @@ TEST_F(PointerTest, PressingTwiceWithoutMovingActsTwice) {
     QTest::mouseDClick(field(), Qt::LeftButton, {}, QPoint(40, 40));
     // A double click leaves the button down as far as QTest knows; later tests need it up.
     QTest::mouseRelease(field(), Qt::LeftButton, {}, QPoint(40, 40));
-    EXPECT_EQ(mainWindow.grid().at(3, 3), 6);
+    EXPECT_EQ(mainWindow.document().grid().at(3, 3), 6);
     EXPECT_EQ(squareOf(shown(field()), 3, 3), expectedSquare(6));
 }
 
@@ -145,8 +145,8 @@ TEST_F(PointerTest, PressBeforeAnyMovementChangesNothing) {
     ASSERT_EQ(mainWindow.currentCell(), Cell());
     mainWindow.pressCell(Qt::LeftButton);
     mainWindow.pressCell(Qt::RightButton);
-    EXPECT_EQ(mainWindow.grid(), MapGrid());
-    EXPECT_FALSE(field()->picture().exists());
+    EXPECT_EQ(mainWindow.document().grid(), MapGrid());
+    EXPECT_FALSE(mainWindow.document().picture().exists());
 }
 
 TEST_F(PointerTest, PressOffTheFieldWritesOnlyGridCellsAndDrawsNothing) {
@@ -165,9 +165,9 @@ TEST_F(PointerTest, PressOffTheFieldWritesOnlyGridCellsAndDrawsNothing) {
         window.pressCell(Qt::LeftButton);
         MapGrid expected;
         if (c.written) expected.set(cell.x, cell.y, 5);
-        EXPECT_EQ(window.grid(), expected);
+        EXPECT_EQ(window.document().grid(), expected);
         if (c.written) {
-            EXPECT_TRUE(allWhiteExcept(window.mapView()->image(), {-99, -99}));
+            EXPECT_TRUE(allWhiteExcept(window.fieldView()->image(), {-99, -99}));
         }
     }
 }

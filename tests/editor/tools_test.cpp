@@ -33,7 +33,7 @@ public:
 public:
     // Every field square shows the tile of its cell's value.
     void expectPictureOf(const MapGrid& grid) {
-        ASSERT_TRUE(field()->picture().exists());
+        ASSERT_TRUE(mainWindow.document().picture().exists());
         const QImage picture = shown(field());
         for (int y = 1; y <= MapGrid::kField; ++y) {
             for (int x = 1; x <= MapGrid::kField; ++x) {
@@ -149,31 +149,31 @@ TEST_P(ToolsTest, StrokeLaysItsCellsAndDrawsThem) {
     GetParam().input(*this);
     MapGrid expected;
     GetParam().expected(expected);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
     expectPictureOf(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strokes, ToolsTest, ::testing::ValuesIn(strokeCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& caseInfo) { return caseInfo.param.name; });
 
 using ToolsEdgeTest = ToolsTest;
 
 TEST_F(ToolsEdgeTest, AnchorIsTheFieldCellOfTheLastPressOrStroke) {
-    EXPECT_FALSE(mainWindow.anchor());
+    EXPECT_FALSE(mainWindow.document().anchor());
     clickCell(4, 4, Qt::MiddleButton);
-    EXPECT_FALSE(mainWindow.anchor());
+    EXPECT_FALSE(mainWindow.document().anchor());
     clickCell(4, 4, Qt::RightButton);
-    EXPECT_EQ(mainWindow.anchor(), (Cell{4, 4}));
+    EXPECT_EQ(mainWindow.document().anchor(), (Cell{4, 4}));
     clickWith(kFill, 9, 2);
-    EXPECT_EQ(mainWindow.anchor(), (Cell{9, 2}));
+    EXPECT_EQ(mainWindow.document().anchor(), (Cell{9, 2}));
     clickCell(1, 1, Qt::RightButton);
     clickWith(kLine, 1, 3, Qt::RightButton);
-    EXPECT_EQ(mainWindow.anchor(), (Cell{1, 3}));
+    EXPECT_EQ(mainWindow.document().anchor(), (Cell{1, 3}));
     clickWith(kLine, 3, 3);
     MapGrid expected;
     setAll(expected, rectangleCells({1, 1}, {20, 20}), 5);
     setAll(expected, {{1, 1}, {1, 2}}, 0);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
 }
 
 TEST_F(ToolsEdgeTest, PressOutsideTheFieldWithAModifierDoesNothing) {
@@ -191,23 +191,23 @@ TEST_F(ToolsEdgeTest, PressOutsideTheFieldWithAModifierDoesNothing) {
     }
     MapGrid expected;
     expected.set(1, 1, 5);
-    EXPECT_EQ(mainWindow.grid(), expected);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
     EXPECT_EQ(field()->image(), before);
-    EXPECT_EQ(mainWindow.anchor(), (Cell{1, 1}));
-    EXPECT_EQ(mainWindow.history()->count(), 1);
+    EXPECT_EQ(mainWindow.document().anchor(), (Cell{1, 1}));
+    EXPECT_EQ(mainWindow.document().history()->count(), 1);
     release(Qt::LeftButton, 330, 8);
 }
 
 TEST_F(ToolsEdgeTest, AStrokeThatDrawsNothingNewChangesNothing) {
     clickWith(kFill, 5, 5, Qt::RightButton);  // 0 over 0, before the picture exists
-    EXPECT_FALSE(field()->picture().exists());
-    EXPECT_EQ(mainWindow.history()->count(), 0);
+    EXPECT_FALSE(mainWindow.document().picture().exists());
+    EXPECT_EQ(mainWindow.document().history()->count(), 0);
     clickWith(kFill, 5, 5);
     const QImage full = field()->image();
     clickWith(kFill, 20, 20);
     clickWith(kLine, 1, 1);
     clickWith(kRectangle, 20, 20);
-    EXPECT_EQ(mainWindow.history()->count(), 1);
+    EXPECT_EQ(mainWindow.document().history()->count(), 1);
     EXPECT_EQ(field()->image(), full);
 }
 

@@ -34,7 +34,7 @@ struct Outcome {
 Outcome openMap(const std::string& path) {
     Outcome out;
     try {
-        parseMap(readMapBytes(path), out.grid, [&](int, int) { ++out.visits; });
+        parseMap(readMapText(path), out.grid, [&](int, int) { ++out.visits; });
     } catch (const LevelError& e) {
         out.error = e.what();
     }

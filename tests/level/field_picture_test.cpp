@@ -19,6 +19,24 @@ SquareBits stretched(const Tile& tile) {
     return bits;
 }
 
+TEST(SquareOfTile, EachTilePixelIsATwoByTwoBlockReadBackByIsWhite) {
+    for (const Material& m : materials()) {
+        SCOPED_TRACE(m.code);
+        const SquareBits bits = squareOfTile(m.tile);
+        EXPECT_EQ(bits, stretched(m.tile));
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(bits.isWhite(x, y), m.tile.isWhite(x / 2, y / 2));
+        }
+    }
+    // One white pixel at each corner of the tile lands in the matching corner block.
+    const SquareBits corners = squareOfTile(Tile{{0x81, 0, 0, 0, 0, 0, 0, 0x81}});
+    EXPECT_EQ(corners.rows[0], 0xC003);
+    EXPECT_EQ(corners.rows[1], 0xC003);
+    EXPECT_EQ(corners.rows[2], 0);
+    EXPECT_EQ(corners.rows[15], 0xC003);
+}
+
 TEST(FieldPicture, DoesNotExistUntilTheFirstDrawThenIsWhiteBesideIt) {
     FieldPicture picture;
     EXPECT_FALSE(picture.exists());

@@ -220,7 +220,7 @@ TEST(MapFile, RandomGridsRoundTripByteForByte) {
         const std::string bytes = readBytes(path);
         ASSERT_EQ(bytes, formatMap(g));
         MapGrid back;
-        parseMap(readMapBytes(path), back);
+        parseMap(readMapText(path), back);
         ASSERT_EQ(back, g) << "round " << round;
         ASSERT_EQ(formatMap(back), bytes);
     }
@@ -231,10 +231,10 @@ TEST(ReadMapBytes, StopsAtTheEndOfLine441) {
     const std::string path = dir.file("long.trq");
     const std::string map = joinLines(std::vector<std::string>(441, "5"));
     writeBytes(path, map + std::string(3'000'000, 'x') + "\r\n");
-    EXPECT_EQ(readMapBytes(path), map.substr(0, map.size() - 1));  // up to the 441st CR
+    EXPECT_EQ(readMapText(path), map.substr(0, map.size() - 1));  // up to the 441st CR
 
     writeBytes(path, joinLines(std::vector<std::string>(441, "6"), "\n") + "tail");
-    EXPECT_EQ(readMapBytes(path), joinLines(std::vector<std::string>(441, "6"), "\n"));
+    EXPECT_EQ(readMapText(path), joinLines(std::vector<std::string>(441, "6"), "\n"));
 }
 
 TEST(ReadMapBytes, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
@@ -247,7 +247,7 @@ TEST(ReadMapBytes, ACrLfPairSplitBetweenTwoReadsIsOneLineEnd) {
         text += "9\r\n";  // line 442: never read
         TempDir dir;
         writeBytes(dir.file("m.trq"), text);
-        const std::string loaded = readMapBytes(dir.file("m.trq"));
+        const std::string loaded = readMapText(dir.file("m.trq"));
         EXPECT_EQ(loaded, text.substr(0, text.size() - 4));  // ends at the 441st CR
         MapGrid grid;
         parseMap(loaded, grid);
@@ -263,7 +263,7 @@ TEST(ReadMapBytes, SparseGigabyteFileAfterAMap) {
     writeBytes(path, map);
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
     MapGrid g;
-    parseMap(readMapBytes(path), g);
+    parseMap(readMapText(path), g);
     EXPECT_EQ(g, numbered());
 }
 
@@ -275,7 +275,7 @@ TEST(ReadMapBytes, WhatCannotBeOpened) {
          {dir.file("missing.trq"), dir.path().string(), fifo, std::string("/dev/zero"),
           std::string(""), dir.file("no/such/folder.trq")}) {
         MapGrid g;
-        EXPECT_EQ(errorOf([&] { parseMap(readMapBytes(path), g); }), "Cannot open file " + path);
+        EXPECT_EQ(errorOf([&] { parseMap(readMapText(path), g); }), "Cannot open file " + path);
         EXPECT_EQ(g, MapGrid{});
     }
 }

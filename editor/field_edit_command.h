@@ -10,7 +10,7 @@
 
 namespace trellin {
 
-class MapView;
+class FieldDocument;
 
 // One cell that a step of the field's history changed: its value and its square of the
 // field picture, before and after.
@@ -24,18 +24,17 @@ struct CellChange {
 
 // One step of the field's history, pushed once its changes have been made: the first
 // redo() leaves them as they are; undo() and later redo() put back the values and the
-// squares, pixel for pixel. A square is written only where it changed, so a step that
-// changed values alone never creates the picture. The grid and the view must outlive it.
-// Throws nothing but std::bad_alloc.
-class GridEditCommand : public QUndoCommand {
+// squares, pixel for pixel, through the document, which tells its views. A square is
+// written only where it changed, so a step that changed values alone never creates the
+// picture. Throws nothing but std::bad_alloc.
+// Requires: `document` outlives the command.
+class FieldEditCommand : public QUndoCommand {
 public:
-    GridEditCommand(MapGrid& grid, MapView& view, const std::vector<CellChange>& changes,
-                    const QString& text);
+    FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
+                     const QString& text);
 
     void undo() override;
     void redo() override;
-
-    std::size_t cellCount() const { return entries_.size(); }
 
 private:
     // Squares repeat (a fill draws one tile hundreds of times), so each is kept once and
@@ -51,8 +50,7 @@ private:
     std::uint16_t squareIndex(const SquareBits& bits);
     void apply(bool forward);
 
-    MapGrid& grid_;
-    MapView& view_;
+    FieldDocument& document_;
     std::vector<Entry> entries_;
     std::vector<SquareBits> squares_;
     bool pending_ = true;  // the first redo() finds its changes made

@@ -2,26 +2,25 @@
 
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
-#include "level/field_picture.h"
+#include "level/geometry.h"
 
 namespace trellin {
 
-// The field on screen: shows the field picture once it exists and reports pointer
-// movement and button presses to the window, which decides what they do.
-class MapView : public QWidget {
+class FieldDocument;
+
+// The field on screen: shows the document's picture once it exists, repainting the cells
+// the document says changed, and reports pointer movement and button presses to the window,
+// which decides what they do. Changes nothing in the document.
+// Requires: `document` outlives the view.
+class FieldView : public QWidget {
     Q_OBJECT
 public:
-    explicit MapView(QWidget* parent = nullptr);
-
-    const FieldPicture& picture() const { return picture_; }
+    explicit FieldView(const FieldDocument& document, QWidget* parent = nullptr);
 
     // The picture as an RGB image; null while it does not exist.
     QImage image() const;
-
-    // See FieldPicture::drawTile and setSquare; each repaints the cell's square.
-    void drawTile(Cell cell, const Tile& tile);
-    void setSquare(Cell cell, const SquareBits& bits);
 
 signals:
     // In the view's own pixels; may lie outside it while the left button is held.
@@ -37,9 +36,10 @@ protected:
 private:
     // The picture's own bytes seen as an image, without a copy.
     QImage view() const;
-    void updateSquare(Cell cell, bool existed);
+    void repaintCells(const std::vector<Cell>& cells);
 
-    FieldPicture picture_;
+    const FieldDocument& document_;
+    bool pictureShown_ = false;
     // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
     // the field with another button held must not reach the window.
     bool leftHeld_ = false;

@@ -1,0 +1,131 @@
+#include "editor/field_document.h"
+
+#include <QUndoStack>
+
+#include "editor/field_edit.h"
+#include "editor/field_edit_command.h"
+#include "level/map_format.h"
+#include "level/strokes.h"
+
+namespace trellin {
+namespace {
+
+// Steps the history keeps; the oldest go beyond it. A step of one cell takes a few hundred
+// bytes, one of the whole field a few kilobytes.
+constexpr int kHistorySteps = 10'000;
+
+}  // namespace
+
+FieldDocument::FieldDocument(QObject* parent) : QObject(parent), history_(new QUndoStack(this)) {
+    history_->setUndoLimit(kHistorySteps);
+    connect(history_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+FieldDocument::~FieldDocument() {
+    // The steps refer to this document; they go first.
+    delete history_;
+}
+
+bool FieldDocument::isModified() const { return !history_->isClean(); }
+
+void FieldDocument::press(Cell cell, const Material& material, bool shift, bool control) {
+    const std::optional<Stroke> stroke = strokeOf(grid_, cell, anchor_, shift, control);
+    if (!stroke) return;
+    FieldEdit edit(grid_, picture_);
+    switch (stroke->kind) {
+        case StrokeKind::Lay:
+            // A plain press draws even where the value is already there.
+            edit.touch(cell);
+            // A cell off the grid (a press before any movement, or after dragging far out)
+            // changes nothing.
+            if (!grid_.set(cell.x, cell.y, material.code)) return;
+            drawMaterial(cell, material);
+            record(edit, "Lay");
+            break;
+        case StrokeKind::Line:
+            layCells(edit, stroke->cells, material);
+            record(edit, "Line");
+            break;
+        case StrokeKind::Rectangle:
+            layCells(edit, stroke->cells, material);
+            record(edit, "Rectangle");
+            break;
+        case StrokeKind::Fill:
+            layCells(edit, stroke->cells, material);
+            record(edit, "Fill");
+            break;
+    }
+    if (inField(cell)) anchor_ = cell;
+}
+
+void FieldDocument::loadMap(const std::string& mapText) {
+    // One step, also when a bad line stops the reading: it holds the cells changed before
+    // that line.
+    FieldEdit edit(grid_, picture_);
+    try {
+        parseMap(mapText, grid_, [this, &edit](int x, int y) { redrawCell(edit, {x, y}); });
+    } catch (...) {
+        record(edit, "Open");
+        throw;
+    }
+    record(edit, "Open");
+    markSaved();
+}
+
+void FieldDocument::layField(const MapGrid& grid) {
+    FieldEdit edit(grid_, picture_);
+    for (int y = 1; y <= MapGrid::kField; ++y) {
+        for (int x = 1; x <= MapGrid::kField; ++x) {
+            grid_.set(x, y, grid.at(x, y));
+            redrawCell(edit, {x, y});
+        }
+    }
+    record(edit, "Lay level code");
+}
+
+void FieldDocument::markSaved() { history_->setClean(); }
+
+void FieldDocument::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
+                             const Material& material) {
+    for (const Cell cell : cells) {
+        if (grid_.at(cell.x, cell.y) == material.code) continue;
+        edit.touch(cell);
+        grid_.set(cell.x, cell.y, material.code);
+        drawMaterial(cell, material);
+    }
+}
+
+void FieldDocument::redrawCell(FieldEdit& edit, Cell cell) {
+    if (const Material* material = materialOfCode(grid_.at(cell.x, cell.y))) {
+        edit.touch(cell);
+        drawMaterial(cell, *material);
+    }
+}
+
+void FieldDocument::drawMaterial(Cell cell, const Material& material) {
+    picture_.drawTile(cell, material.tile);
+    if (material.position == kSpacePosition && !spaceDrawn_) {
+        spaceDrawn_ = true;
+        emit spaceFirstDrawn();
+    }
+}
+
+void FieldDocument::record(const FieldEdit& edit, const QString& text) {
+    const std::vector<CellChange> changes = edit.changes();
+    // A press that changed nothing may still have made the white picture appear.
+    if (changes.empty() && picture_.exists() == pictureAnnounced_) return;
+    // The first redo() of a pushed step finds its changes made and tells nobody.
+    if (!changes.empty()) history_->push(new FieldEditCommand(*this, changes, text));
+    std::vector<Cell> cells;
+    cells.reserve(changes.size());
+    for (const CellChange& change : changes) cells.push_back(change.cell);
+    announce(cells);
+}
+
+void FieldDocument::announce(const std::vector<Cell>& cells) {
+    pictureAnnounced_ = picture_.exists();
+    emit cellsChanged(cells);
+}
+
+}  // namespace trellin
