@@ -34,28 +34,27 @@ constexpr int kSceneTilePixels = 4 * kTilePixels;
 
 enum Ink : std::uint8_t { kClear, kBlack, kWhite };
 
-// Every pixel within `reach` (square distance) of an inked one.
+// Every pixel within `reach` (square distance) of an inked one: rows, then columns, each a
+// sliding count, so that large icons cost no more per pixel than small ones.
 std::vector<bool> nearInk(const std::vector<Ink>& ink, int size, int reach) {
     const auto at = [size](int x, int y) { return static_cast<std::size_t>(y * size + x); };
-    std::vector<bool> rows(ink.size());
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            for (int dx = -reach; dx <= reach && !rows[at(x, y)]; ++dx) {
-                const int nx = x + dx;
-                rows[at(x, y)] = nx >= 0 && nx < size && ink[at(nx, y)] != kClear;
+    const auto spread = [size, reach](const auto& set, const auto& index) {
+        std::vector<bool> out(static_cast<std::size_t>(size * size));
+        for (int line = 0; line < size; ++line) {
+            int count = 0;  // set pixels in [i - reach, i + reach]
+            for (int i = 0; i < reach && i < size; ++i) count += set(index(i, line));
+            for (int i = 0; i < size; ++i) {
+                if (i + reach < size) count += set(index(i + reach, line));
+                if (i - reach - 1 >= 0) count -= set(index(i - reach - 1, line));
+                out[index(i, line)] = count > 0;
             }
         }
-    }
-    std::vector<bool> out(ink.size());
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            for (int dy = -reach; dy <= reach && !out[at(x, y)]; ++dy) {
-                const int ny = y + dy;
-                out[at(x, y)] = ny >= 0 && ny < size && rows[at(x, ny)];
-            }
-        }
-    }
-    return out;
+        return out;
+    };
+    const std::vector<bool> rows = spread([&](std::size_t i) { return ink[i] != kClear ? 1 : 0; },
+                                          [&](int i, int line) { return at(i, line); });
+    return spread([&](std::size_t i) { return rows[i] ? 1 : 0; },
+                  [&](int i, int line) { return at(line, i); });
 }
 
 // The square of the distance from (x, y) to the nearest inked pixel, looking `reach` far.
