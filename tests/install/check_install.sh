@@ -113,18 +113,20 @@ xvfb_pid=$!
 trap 'kill "$xvfb_pid" "${app_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" \
-    2>"$work/trellin.log" &
+export DISPLAY=":$(head -n1 "$work/display")"
+QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" 2>"$work/trellin.log" &
 app_pid=$!
 window=
 for _ in $(seq 300); do
-    window=$(DISPLAY=":$(head -n1 "$work/display")" xdotool search --onlyvisible --name '^Trellin$' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --name '^Trellin$' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || fail "the installed trellin showed no window"
-classes=$(DISPLAY=":$(head -n1 "$work/display")" xprop -id "$window" WM_CLASS)
+classes=$(xprop -id "$window" WM_CLASS)
 kill "$app_pid" "$xvfb_pid"
 wait "$app_pid" "$xvfb_pid" 2>/dev/null || true
+unset DISPLAY
 # WM_CLASS(STRING) = "instance", "class"
 [[ "$classes" == *", \"$wm_class\"" ]] || fail "window $classes, desktop entry StartupWMClass=$wm_class"
 echo "PASS: the window's $classes matches StartupWMClass=$wm_class"
