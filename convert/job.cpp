@@ -116,7 +116,7 @@ bool runJob(const Job& job, const Options& options) {
     if (job.output.empty()) {
         writeOut(STDOUT_FILENO, result);
     } else if (!writeDirectly(job.output, result)) {
-        saveFileSafely(job.output, result);
+        options.inPlace ? saveFileInPlace(job.output, result) : saveFileSafely(job.output, result);
     }
     return options.command != Command::Check || result.empty();
 }

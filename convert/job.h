@@ -21,8 +21,9 @@ struct Job {
 // with one.
 std::vector<Job> planJobs(const Options& options);
 
-// Converts the input and writes the result in one piece: a file through saveFileSafely(),
-// so that a failure leaves no partial file, or standard output only once all is converted.
+// Converts the input and writes the result in one piece: a file through saveFileSafely() (or
+// saveFileInPlace() with --in-place), so that a failure leaves no partial file, or standard
+// output only once all is converted.
 // An output that is not a regular file (a device, a FIFO) is written directly, and one that
 // is the standard output or error stream through that stream. Returns false when check
 // found something in the input (its findings are written all the same), true otherwise.

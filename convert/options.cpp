@@ -73,6 +73,9 @@ Options parseOptions(std::span<const std::string_view> args) {
             if (options.output) throw UsageError("-o given twice");
             options.output = std::string(value());
             if (options.output->empty()) throw UsageError("-o needs a file or folder name");
+        } else if (arg == "--in-place") {
+            if (options.command == Command::Check) throw UsageError("check takes no --in-place");
+            options.inPlace = true;
         } else if (arg == "--scale" || arg.starts_with("--scale=")) {
             if (options.command != Command::Render) {
                 throw UsageError("--scale is for render only");
@@ -95,11 +98,14 @@ Options parseOptions(std::span<const std::string_view> args) {
         }
     }
     if (options.inputs.empty()) throw UsageError("no input given");
+    if (options.inPlace && (!options.output || *options.output == "-")) {
+        throw UsageError("--in-place needs -o with a file or folder");
+    }
     return options;
 }
 
 std::string usageText() {
-    return R"(Usage: trellin-convert COMMAND [-o OUT] INPUT...
+    return R"(Usage: trellin-convert COMMAND [-o OUT [--in-place]] INPUT...
 
 Converts Trellin level files; needs no display.
 
@@ -119,6 +125,9 @@ Options:
               folder (OUT ending in "/", or an existing folder) each INPUT gives one
               file there named after it: NAME.txt, NAME.seg.txt, NAME.png or NAME.trq.
               Several INPUTs need a folder. Not for check.
+  --in-place  write each -o file into the file itself rather than replacing it with a
+              new one, for a thumbnail service that reads the file it holds open; a
+              failure puts the old bytes back
   --scale N   render: each pixel becomes N x N pixels, with no smoothing
   --size N    render: the picture fitted into N x N pixels (16 to 2560), for thumbnails;
               below 320 each pixel is the grey mean of the area it covers; from 320 up

@@ -20,6 +20,7 @@ struct Options {
     int scale = 1;                      // render only
     int size = 0;                       // render --size; 0: none, --scale holds
     std::vector<std::string> inputs;    // "-" is standard input
+    bool inPlace = false;               // --in-place: an -o file is rewritten, not replaced
     bool help = false;
     bool version = false;
 };

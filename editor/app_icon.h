@@ -9,9 +9,9 @@ namespace trellin {
 // look like the field: the program's icon and the icon of its map files.
 enum class IconKind { Program, MapFile };
 
-// A size x size picture of whole-pixel tile blocks (no smoothing). Sizes that are a
-// multiple of 16, 24 or 32 fill the square; other sizes from 16 up centre the picture on a
-// transparent square. Throws std::invalid_argument for a size below 16.
+// A size x size picture of whole-pixel tile blocks (no smoothing) on a transparent square:
+// the tiles but space, outlined in black and then white. Only opaque black, opaque white
+// and fully transparent pixels. Throws std::invalid_argument for a size below 16.
 QImage iconImage(IconKind kind, int size);
 
 // The program's icon at the usual desktop sizes, for the window and the taskbar.

@@ -112,8 +112,9 @@ void rewriteInPlace(const UniqueFd& file, const std::string& path, std::string_v
     const auto newSize = static_cast<off_t>(bytes.size());
     if (!writeAll(fd, bytes, 0) || ::fsync(fd) != 0 || ::ftruncate(fd, newSize) != 0 ||
         ::fsync(fd) != 0) {
-        writeAll(fd, old, 0);
-        ::ftruncate(fd, oldSize);
+        // Both steps are tried; the failed write is what the caller hears of.
+        const bool restored = writeAll(fd, old, 0) & (::ftruncate(fd, oldSize) == 0);
+        static_cast<void>(restored);
         ::fsync(fd);
         throw LevelError::streamWrite();
     }
@@ -124,10 +125,11 @@ UniqueFd openForRewrite(const std::string& target) {
     return UniqueFd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
 }
 
+std::mutex oneSaveAtATime;
+
 }  // namespace
 
 void saveFileSafely(const std::string& path, std::string_view bytes) {
-    static std::mutex oneSaveAtATime;
     const std::lock_guard<std::mutex> lock(oneSaveAtATime);
 
     std::string target;
@@ -202,6 +204,23 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     const UniqueFd folder(
         ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder) ::fsync(folder.get());
+}
+
+void saveFileInPlace(const std::string& path, std::string_view bytes) {
+    {
+        const std::lock_guard<std::mutex> lock(oneSaveAtATime);
+        std::string target;
+        if (!resolveTarget(path, target)) throw LevelError::cannotCreate(path);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) throw LevelError::cannotCreate(path);
+            const UniqueFd file = openForRewrite(target);
+            if (!file) throw LevelError::cannotCreate(path);
+            return rewriteInPlace(file, path, bytes);
+        }
+    }
+    // Nobody can hold a file open that does not exist yet.
+    saveFileSafely(path, bytes);
 }
 
 }  // namespace trellin

@@ -31,4 +31,12 @@ namespace trellin {
 // bytes and no temporary file is left.
 void saveFileSafely(const std::string& path, std::string_view bytes);
 
+// Writes `bytes` into the file at `path` itself, for a reader that already holds that file
+// open (a thumbnail service reading its output through its own descriptor): an existing file
+// keeps its inode and is rewritten in place, old bytes put back on a failure, as
+// saveFileSafely() does for a file with other hard links. A file that does not exist yet is
+// made by saveFileSafely(). Links are followed as there. Throws LevelError as
+// saveFileSafely() does; the old file keeps its bytes on a failure.
+void saveFileInPlace(const std::string& path, std::string_view bytes);
+
 }  // namespace trellin

@@ -123,6 +123,67 @@ TEST(ConvertSave, OutputsThatAreNoRegularFileAreWrittenDirectly) {
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"a.trq", "fifo"}));
 }
 
+// Everything the open descriptor reads from its start, as a thumbnail service reads its
+// output file.
+std::string readThrough(int fd) {
+    std::string bytes;
+    char buf[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n <= 0) return bytes;
+        bytes.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// A reader holds the output file open while the program writes it: with --in-place it reads
+// the result through its descriptor; without, the result replaces the file and the reader
+// keeps the old bytes. A failed write in place puts the old bytes back.
+TEST(ConvertSave, InPlaceWritesIntoTheFileAReaderHoldsOpen) {
+    TempDir dir;
+    std::mt19937 rng(3);
+    writeBytes(dir.file("a.trq"), formatMap(randomMaterialMap(rng, 6)));
+    const RunResult plain = runConvert({"render", "--size", "128", dir.file("a.trq")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string picture = plain.out;
+    const std::string old = "old bytes, longer than nothing";
+
+    struct Case {
+        bool inPlace;
+        rlim_t sizeLimit;  // 0: none
+        std::string heldReads, pathReads, err;
+    };
+    const Case cases[] = {
+        {true, 0, picture, picture, ""},
+        {false, 0, old, picture, ""},
+        {true, 100, old, old, "Stream write error.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inPlace ? "--in-place" : "plain -o") + ", size limit " +
+                     std::to_string(c.sizeLimit));
+        const std::string out = dir.file("thumb.png");
+        writeBytes(out, old);
+        const int held = ::open(out.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        struct stat before {};
+        ASSERT_EQ(::fstat(held, &before), 0);
+        std::vector<std::string> args = {"render", "--size", "128", "-o", out, dir.file("a.trq")};
+        if (c.inPlace) args.insert(args.begin() + 1, "--in-place");
+        const int status = waitFor(startConvert(args, dir.file("err"), {false, c.sizeLimit}));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.err.empty() ? 0 : 1);
+        EXPECT_EQ(readBytes(dir.file("err")), c.err);
+        EXPECT_EQ(readThrough(held), c.heldReads);
+        EXPECT_EQ(readBytes(out), c.pathReads);
+        struct stat after {};
+        ASSERT_EQ(::stat(out.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        ::close(held);
+        EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"a.trq", "err", "thumb.png"}));
+    }
+}
+
 bool isCompletePng(const std::string& path) {
     const std::string bytes = readBytes(path);
     return bytes.starts_with("\x89PNG") && bytes.ends_with(std::string("IEND\xae\x42\x60\x82", 8));

@@ -50,6 +50,10 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     EXPECT_TRUE(parse({"render", "a.trq", "--version"}).version);
     EXPECT_FALSE(parse({"level", "--", "--version"}).version);
 
+    EXPECT_FALSE(o.inPlace);
+    EXPECT_TRUE(parse({"render", "--in-place", "-o", "t.png", "a.trq"}).inPlace);
+    EXPECT_TRUE(parse({"level", "a.trq", "b.trq", "-o", "out/", "--in-place"}).inPlace);
+
     EXPECT_EQ(parse({"level", "a.trq"}).scale, 1);
     EXPECT_EQ(parse({"level", "a.trq"}).size, 0);
     EXPECT_TRUE(parse({"level", "--help"}).help);

@@ -42,6 +42,9 @@ inline std::vector<UsageCase> optionUsageErrors() {
         {{"check", "-o", "out/", "a.trq"}, "check takes no -o: it prints its findings"},
         {{"check", "-o", "x.txt", "a.trq"}, "check takes no -o: it prints its findings"},
         {{"check"}, "no input given"},
+        {{"render", "--in-place", "a.trq"}, "--in-place needs -o with a file or folder"},
+        {{"render", "--in-place", "-o", "-", "a.trq"}, "--in-place needs -o with a file or folder"},
+        {{"check", "--in-place", "a.trq"}, "check takes no --in-place"},
     };
 }
 

@@ -21,11 +21,11 @@ class SaveConditions {
 public:
     explicit SaveConditions(const save_cases::SaveRequest& r) {
         groups_.resize(static_cast<std::size_t>(::getgroups(0, nullptr)));
-        ::getgroups(static_cast<int>(groups_.size()), groups_.data());
+        ok_ = ::getgroups(static_cast<int>(groups_.size()), groups_.data()) >= 0;
         ::getrlimit(RLIMIT_FSIZE, &limit_);
         if (r.sizeLimit != 0) {
             const rlimit lower{r.sizeLimit, limit_.rlim_max};
-            ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+            ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
         }
         if (r.asNobody) {
             ok_ = ok_ && ::setgroups(0, nullptr) == 0 && ::setegid(save_cases::kNogroup) == 0 &&

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Trellin into a temporary prefix and checks what a desktop gets from it: the tree,
-# the desktop entry and metainfo as the validators read them, the map files' MIME type once
-# registered, the thumbnailer's command, the manual pages, and the Debian package that cpack
-# makes. Nothing is installed on the machine itself.
+# the icons on light and dark panels, the desktop entry and metainfo as the validators read
+# them, the window's class against the entry, the map files' MIME type once registered, the
+# thumbnailer's command as a thumbnail service runs it, the manual pages, and the Debian
+# package that cpack makes, as lintian sees it. Nothing is installed on the machine itself.
 # Usage: check_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -28,7 +29,8 @@ expected=(
     "share/mime/packages/$app_id.xml"
     "share/thumbnailers/$app_id.thumbnailer"
     "share/metainfo/$app_id.metainfo.xml"
-    share/man/man1/trellin.1 share/man/man1/trellin-convert.1
+    share/man/man1/trellin.1.gz share/man/man1/trellin-convert.1.gz
+    share/doc/trellin/copyright share/doc/trellin/changelog.gz
     share/doc/trellin/README.md share/doc/trellin/docs/screenshot.png
     share/doc/trellin/docs/performance.md share/doc/trellin/docs/reliability.md
 )
@@ -45,10 +47,19 @@ done
 for icon in "$share"/icons/hicolor/*/*/*.png; do
     size=$(basename "$(dirname "$(dirname "$icon")")")
     [ "$(identify -format '%wx%h' "$icon")" = "$size" ] || fail "$icon is not $size"
-    # Drawn from the tiles: both black and white, nothing else.
-    colours=$(convert "$icon" -alpha off -unique-colors txt:- | tail -n +2 | awk '{print $3}' |
-              sort | tr '\n' ' ')
-    [ "$colours" = "#000000 #FFFFFF " ] || fail "$icon has colours $colours"
+    # Drawn from the tiles on a see-through square: opaque black, opaque white and clear.
+    colours=$(convert "$icon" -unique-colors txt:- | tail -n +2 | awk '{print $3}' |
+              sed 's/^\(#......\)FF$/\1/' | sort | tr '\n' ' ')
+    [ "$colours" = "#000000 #00000000 #FFFFFF " ] || fail "$icon has colours $colours"
+    [ "$(convert "$icon" -format '%[fx:p{0,0}.a]' info:)" = 0 ] || fail "$icon: opaque corner"
+    # On a black and on a white panel alike a good part of the icon differs from the panel.
+    for panel in black white; do
+        white=$(convert "$icon" -background "$panel" -flatten -colorspace gray \
+                -format '%[fx:mean]' info:)
+        differs=$(awk -v w="$white" -v p="$panel" 'BEGIN { print p == "black" ? w : 1 - w }')
+        awk -v d="$differs" 'BEGIN { exit !(d >= 0.2 && d <= 0.8) }' ||
+            fail "$icon on $panel: $differs of it differs from the panel"
+    done
 done
 echo "PASS: the installed tree holds ${#expected[@]} files and every icon at its size"
 
@@ -63,21 +74,62 @@ status=0
 [ ! -s "$work/out" ] && grep -q '^Usage: trellin' "$work/err" || fail "unknown option: no usage"
 echo "PASS: trellin --version, --help and a bad option without a display"
 
-# The manual pages carry the programs' own help.
-grep -q '^\.TH TRELLIN "1"' "$share/man/man1/trellin.1" || fail "trellin.1 has no title"
-grep -q 'left button' "$share/man/man1/trellin.1" || fail "trellin.1 lacks the pointer"
-grep -q '^\.TH TRELLIN-CONVERT "1"' "$share/man/man1/trellin-convert.1" ||
-    fail "trellin-convert.1 has no title"
-man -l "$share/man/man1/trellin.1" >/dev/null 2>&1 || true  # man may be absent; not required
+# The manual pages carry the programs' own help and the sections a reader looks for.
+for program in trellin trellin-convert; do
+    page=$work/$program.1
+    gzip -dc "$share/man/man1/$program.1.gz" >"$page" || fail "$program.1.gz is no gzip file"
+    title=$(echo "$program" | tr a-z A-Z)
+    grep -q "^\.TH $title \"1\"" "$page" || fail "$program.1 has no title"
+    for section in 'EXIT STATUS' EXAMPLES FILES 'SEE ALSO'; do
+        [ "$section" = FILES ] && [ "$program" = trellin-convert ] && continue
+        grep -Eq "^\.SH \"?$section\"?\$" "$page" || fail "$program.1 has no $section"
+    done
+done
+grep -q 'left button' "$work/trellin.1" || fail "trellin.1 lacks the pointer"
+grep -q '441 lines' "$work/trellin.1" || fail "trellin.1 does not say a map holds 441 lines"
+! grep -q '22 \\(mu 22' "$work/trellin.1" || fail "trellin.1 still speaks of 22 x 22 cells"
+examples=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$work/trellin-convert.1")
+for use in level segments render decode check 'render \-\-size %s \-\-in\-place \-o %o %i'; do
+    grep -Fq ".B trellin\\-convert $use" <<<"$examples" || fail "trellin-convert.1: no example of $use"
+done
 echo "PASS: manual pages"
 
 desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=trellin %f' "$share/applications/$app_id.desktop" || fail "Exec line"
 grep -qx "MimeType=$map_type;" "$share/applications/$app_id.desktop" || fail "MimeType line"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli"
-grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" ||
-    fail "metainfo release is not $version"
+metainfo=$share/metainfo/$app_id.metainfo.xml
+for element in "<release version=\"$version\" date=\"[0-9-]*\"" '<project_license>MIT<' \
+    '<metadata_license>CC0-1.0<' '<developer_name>[^<]' '<content_rating type="oars-1.1"'; do
+    grep -q "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
 echo "PASS: desktop entry and metainfo validate"
+
+# The window's class is what the desktop entry names, so that a dock ties the window to it.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$share/applications/$app_id.desktop")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" "${app_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" 2>"$work/trellin.log" &
+app_pid=$!
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Trellin$' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "the installed trellin showed no window"
+classes=$(xprop -id "$window" WM_CLASS)
+kill "$app_pid" "$xvfb_pid"
+wait "$app_pid" "$xvfb_pid" 2>/dev/null || true
+unset DISPLAY
+# WM_CLASS(STRING) = "instance", "class"
+[[ "$classes" == *", \"$wm_class\"" ]] || fail "window $classes, desktop entry StartupWMClass=$wm_class"
+echo "PASS: the window's $classes matches StartupWMClass=$wm_class"
 
 # The MIME type, registered in a private data folder only. xdg-mime is told the desktop so
 # that it asks gio, which reads the shared MIME database, whatever desktop runs the test.
@@ -109,13 +161,21 @@ thumbnail=$work/thumb.png
 command=${exec_line//%s/$size}
 command=${command//%i/$map}
 command=${command//%o/$thumbnail}
+# As tumbler does: the output file exists before the command runs, and the service reads the
+# picture through the descriptor it holds, not by the name.
+: >"$thumbnail"
+exec {held}<"$thumbnail"
 # The words of the line are split as a file manager splits them; no path here has blanks.
 read -r -a words <<<"$command"
 PATH=$prefix/bin:$PATH "${words[@]}" || fail "the thumbnailer's command '$command' failed"
-[ "$(identify -format '%wx%h' "$thumbnail")" = "${size}x$size" ] ||
-    fail "the thumbnail is $(identify -format '%wx%h' "$thumbnail"), not ${size}x$size"
-[ "$(convert "$thumbnail" -format '%k' info:)" -gt 1 ] || fail "the thumbnail is blank"
-echo "PASS: the thumbnailer's command made a ${size}x$size picture of the map"
+cat <&"$held" >"$work/read-through.png"
+exec {held}<&-
+[ -s "$work/read-through.png" ] || fail "the held descriptor reads an empty thumbnail"
+cmp -s "$work/read-through.png" "$thumbnail" || fail "the held descriptor reads other bytes"
+[ "$(identify -format '%wx%h' "$work/read-through.png")" = "${size}x$size" ] ||
+    fail "the thumbnail is $(identify -format '%wx%h' "$work/read-through.png"), not ${size}x$size"
+[ "$(convert "$work/read-through.png" -format '%k' info:)" -gt 1 ] || fail "the thumbnail is blank"
+echo "PASS: the thumbnailer's command wrote a ${size}x$size picture into the held output file"
 
 # The Debian package, made in the temporary folder; its listing and its control fields.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || {
@@ -135,4 +195,35 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6* ]] || fail "Depends names no Qt 6 library: $depends"
 [[ "$depends" =~ (^|[ ,])libc6 ]] || fail "Depends names no libc6: $depends"
+[ "$(dpkg-deb -f "$deb" Section)" = devel ] || fail "Section is not devel, as Development"
+grep -qx 'Categories=Development;' "$share/applications/$app_id.desktop" ||
+    fail "the desktop entry's categories changed; the Section must follow them"
 echo "PASS: $(basename "$deb") holds the installed files and depends on $depends"
+
+# The programs in the package are built with the hardening flags: read-only relocations bound
+# at start, position independent, stack protection, and fortified C library calls where the
+# compiler knows a buffer's size (in the editor it never does: Qt's containers do the copies).
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+# (Each listing is read whole first: grep -q stopping early would fail the pipe.)
+for program in trellin trellin-convert; do
+    binary=$work/unpacked/usr/bin/$program
+    grep -q GNU_RELRO <<<"$(readelf -lW "$binary")" || fail "$program: no RELRO"
+    grep -q 'FLAGS.*BIND_NOW' <<<"$(readelf -dW "$binary")" || fail "$program: not bound now"
+    grep -q 'DYN (' <<<"$(readelf -hW "$binary")" || fail "$program: not position independent"
+    grep -q ' __stack_chk_fail@' <<<"$(readelf -sW --dyn-syms "$binary")" ||
+        fail "$program: no stack protector"
+done
+grep -Eq ' __(snprintf|memcpy|read|fprintf)_chk@' \
+    <<<"$(readelf -sW --dyn-syms "$work/unpacked/usr/bin/trellin-convert")" ||
+    fail "trellin-convert: not fortified"
+echo "PASS: both programs have RELRO, BIND_NOW, PIE and a stack protector; trellin-convert fortified calls"
+
+# lintian over the package: no error and no warning (information and pedantic notes are
+# printed, not counted).
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+if grep -E '^[EW]: ' "$work/lintian.log"; then
+    fail "lintian reports errors or warnings on $(basename "$deb")"
+fi
+echo "PASS: lintian reports no error and no warning"
