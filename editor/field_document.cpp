@@ -14,6 +14,21 @@ namespace {
 // bytes, one of the whole field a few kilobytes.
 constexpr int kHistorySteps = 10'000;
 
+// The step's name in the history.
+const char* stepName(StrokeKind kind) {
+    switch (kind) {
+        case StrokeKind::Lay:
+            return "Lay";
+        case StrokeKind::Line:
+            return "Line";
+        case StrokeKind::Rectangle:
+            return "Rectangle";
+        case StrokeKind::Fill:
+            return "Fill";
+    }
+    return "";
+}
+
 }  // namespace
 
 FieldDocument::FieldDocument(QObject* parent) : QObject(parent), history_(new QUndoStack(this)) {
@@ -33,29 +48,17 @@ void FieldDocument::press(Cell cell, const Material& material, bool shift, bool 
     const std::optional<Stroke> stroke = strokeOf(grid_, cell, anchor_, shift, control);
     if (!stroke) return;
     FieldEdit edit(grid_, picture_);
-    switch (stroke->kind) {
-        case StrokeKind::Lay:
-            // A plain press draws even where the value is already there.
-            edit.touch(cell);
-            // A cell off the grid (a press before any movement, or after dragging far out)
-            // changes nothing.
-            if (!grid_.set(cell.x, cell.y, material.code)) return;
-            drawMaterial(cell, material);
-            record(edit, "Lay");
-            break;
-        case StrokeKind::Line:
-            layCells(edit, stroke->cells, material);
-            record(edit, "Line");
-            break;
-        case StrokeKind::Rectangle:
-            layCells(edit, stroke->cells, material);
-            record(edit, "Rectangle");
-            break;
-        case StrokeKind::Fill:
-            layCells(edit, stroke->cells, material);
-            record(edit, "Fill");
-            break;
+    if (stroke->kind == StrokeKind::Lay) {
+        // A plain press draws even where the value is already there.
+        edit.touch(cell);
+        // A cell off the grid (a press before any movement, or after dragging far out)
+        // changes nothing.
+        if (!grid_.set(cell.x, cell.y, material.code)) return;
+        drawMaterial(cell, material);
+    } else {
+        layCells(edit, stroke->cells, material);
     }
+    record(edit, stepName(stroke->kind));
     if (inField(cell)) anchor_ = cell;
 }
 
