@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "level/geometry.h"
@@ -12,7 +13,9 @@ class FieldDocument;
 
 // The field on screen: shows the document's picture once it exists, repainting the cells
 // the document says changed, and reports pointer movement and button presses to the window,
-// which decides what they do. Changes nothing in the document.
+// which decides what they do. It also keeps the cell cursor, which the keys move and act at
+// and which is drawn while the view has the keyboard focus; the view takes the focus from
+// Tab and Shift+Tab only. Changes nothing in the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
@@ -22,27 +25,44 @@ public:
     // The picture as an RGB image; null while it does not exist.
     QImage image() const;
 
+    const FieldDocument& document() const { return document_; }
+    // The field cell the keys act at; (1, 1) at start.
+    Cell cursorCell() const { return cursor_; }
+    // Moves the cursor to a field cell; a cell off the field leaves it where it is.
+    void setCursorCell(Cell cell);
+
 signals:
     // In the view's own pixels; may lie outside it while the left button is held.
     void pointerMoved(int x, int y);
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void cursorMoved();
+    // A key acting at the cursor as a press of `button` there would: Space and Enter the
+    // left button, Delete and Backspace the right one, with the same Shift and Ctrl.
+    void cursorPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The picture's own bytes seen as an image, without a copy.
     QImage view() const;
     void repaintCells(const std::vector<Cell>& cells);
+    void paintCursor(QPainter& painter) const;
+    // The cell a cursor key leads to, if `event` is one.
+    std::optional<Cell> cursorTarget(const QKeyEvent& event) const;
 
     const FieldDocument& document_;
     bool pictureShown_ = false;
     // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
     // the field with another button held must not reach the window.
     bool leftHeld_ = false;
+    Cell cursor_{1, 1};
 };
 
 }  // namespace trellin
