@@ -32,14 +32,18 @@ FieldView::FieldView(const FieldDocument& document, QWidget* parent)
 }
 
 void FieldView::setCursorCell(Cell cell) {
-    if (!onField(cell) || cell == cursor_) return;
+    if (placeCursor(cell)) emit cursorMoved();
+}
+
+bool FieldView::placeCursor(Cell cell) {
+    if (!onField(cell) || cell == cursor_) return false;
     if (hasFocus()) update(rectOfCell(cursor_));
     cursor_ = cell;
     if (hasFocus()) {
         update(rectOfCell(cursor_));
         announceCursor(this);
     }
-    emit cursorMoved();
+    return true;
 }
 
 QImage FieldView::view() const {
@@ -99,7 +103,8 @@ void FieldView::mouseMoveEvent(QMouseEvent* event) {
 void FieldView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftHeld_ = true;
     emit pressed(event->button(), event->modifiers());
-    setCursorCell(cellOfPoint(qFloor(event->position().x()), qFloor(event->position().y())));
+    // The pointer's own cell stays the current one, as it always was.
+    placeCursor(cellOfPoint(qFloor(event->position().x()), qFloor(event->position().y())));
 }
 
 void FieldView::mouseReleaseEvent(QMouseEvent* event) {

@@ -28,7 +28,8 @@ public:
     const FieldDocument& document() const { return document_; }
     // The field cell the keys act at; (1, 1) at start.
     Cell cursorCell() const { return cursor_; }
-    // Moves the cursor to a field cell; a cell off the field leaves it where it is.
+    // Moves the cursor to a field cell, which becomes the current cell (cursorMoved()); a
+    // cell off the field leaves it where it is.
     void setCursorCell(Cell cell);
 
 signals:
@@ -53,6 +54,8 @@ private:
     // The picture's own bytes seen as an image, without a copy.
     QImage view() const;
     void repaintCells(const std::vector<Cell>& cells);
+    // Moves the cursor without making its cell the current one; tells whether it moved.
+    bool placeCursor(Cell cell);
     void paintCursor(QPainter& painter) const;
     // The cell a cursor key leads to, if `event` is one.
     std::optional<Cell> cursorTarget(const QKeyEvent& event) const;
