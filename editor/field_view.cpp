@@ -176,6 +176,8 @@ void FieldView::keyPressEvent(QKeyEvent* event) {
 void FieldView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update(rectOfCell(cursor_));
+    // Arriving by Tab, the keys act at the cursor: its cell is the current one.
+    emit cursorMoved();
     // After the window has said the view took the focus, so the cell is heard last.
     QMetaObject::invokeMethod(
         this,
