@@ -122,6 +122,12 @@ def run(editor):
         Atspi.StateType.FOCUSED), "the cursor's cell is not focused")
     check(not Atspi.Table.get_accessible_at(table, 4, 18).get_state_set().contains(
         Atspi.StateType.FOCUSED), "a cell beside the cursor is focused")
+    # A change of many cells at once: a fill of the empty field with the player.
+    editor.keys("0", "ctrl+Home", "ctrl+space")
+    wait_for(lambda: Atspi.Table.get_accessible_at(table, 19, 0).get_name() ==
+             "-6 you, column 1, row 20", "the fill read back")
+    check(Atspi.Table.get_accessible_at(table, 4, 10).get_name() == "6 бетон, column 11, row 5",
+          "a cell outside the fill changed")
     listener.deregister("object:state-changed:focused")
     names.deregister("object:property-change:accessible-name")
 
