@@ -39,7 +39,9 @@ public:
 
     bool isValid() const override { return !view_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_->window()->windowHandle(); }
+    QWindow* window() const override {
+        return view_.isNull() ? nullptr : view_->window()->windowHandle();
+    }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(view_.data());
@@ -49,16 +51,21 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? cellName(*view_, cell_) : QString();
+        return t == QAccessible::Name && isValid() ? cellName(*view_, cell_) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
+        if (!isValid()) return {};
         const Square sq = squareOfCell(cell_);
         return {view_->mapToGlobal(QPoint(sq.left, sq.top)), QSize(kCellPixels, kCellPixels)};
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
         s.focusable = true;
         s.focused = view_->hasFocus() && view_->cursorCell() == cell_;
         s.active = s.focused;
@@ -90,7 +97,7 @@ public:
         return {};
     }
     void doAction(const QString& name) override {
-        if (name != pressAction() && name != setFocusAction()) return;
+        if (!isValid() || (name != pressAction() && name != setFocusAction())) return;
         view_->setCursorCell(cell_);
         if (name == pressAction()) emit view_->cursorPressed(Qt::LeftButton, Qt::NoModifier);
     }
