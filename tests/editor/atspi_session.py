@@ -4,7 +4,9 @@ Run under dbus-run-session: starts Xvfb, the accessibility bus and trellin with 
 bridge on, and finds the editor's window with GObject introspection's Atspi.
 """
 import os
+import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -64,14 +66,18 @@ class Editor:
 
     def __init__(self, program, workdir=None):
         self.program = program
+        self.own_work = workdir is None
         self.work = tempfile.mkdtemp() if workdir is None else workdir
         self.processes = []
 
     def start(self):
         read_end, write_end = os.pipe()
+        # -noreset: the accessibility bus's launcher connects and leaves before the editor
+        # starts, and a server resetting after its last client refuses the next one.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
         self.processes.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as display:
@@ -88,8 +94,17 @@ class Editor:
         self.app = subprocess.Popen([self.program], cwd=self.work, env=env, stderr=self.log)
         self.processes.append(self.app)
         Atspi.init()
-        self.frame = wait_for(self._frame, "the Trellin frame on the accessibility bus")
-        self.window = wait_for(self._x_window, "the Trellin X window")
+        try:
+            self.frame = wait_for(self._frame, "the Trellin frame on the accessibility bus")
+            self.window = wait_for(self._x_window, "the Trellin X window")
+        except AssertionError:
+            self.log.flush()
+            for name in ("trellin.log", "xvfb.log"):
+                with open(os.path.join(self.work, name)) as log:
+                    print(name + ":\n" + log.read()[-3000:], file=sys.stderr)
+            print("Xvfb running: %s, display %s" % (self.processes[0].poll() is None,
+                                                    os.environ["DISPLAY"]), file=sys.stderr)
+            raise
         return self
 
     def _frame(self):
@@ -120,3 +135,5 @@ class Editor:
                 except subprocess.TimeoutExpired:
                     process.kill()
         self.processes = []
+        if self.own_work:
+            shutil.rmtree(self.work, ignore_errors=True)
