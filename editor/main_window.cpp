@@ -85,8 +85,7 @@ std::optional<QString> droppedMapPath(const QMimeData* data) {
 
 // A widget that is never shown, kept only for scripts that find it by name. As a window of
 // its own that is never created, it stays out of the window's accessibility tree, where a
-// hidden child would still be listed.
-// Becoming a window may move it, so its place is given again.
+// hidden child would still be listed. Becoming a window may move it: its place is given again.
 void keepOutOfSight(QWidget* widget, const layout::Placement& placement) {
     widget->setWindowFlag(Qt::Window);
     widget->hide();
