@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "level/geometry.h"
@@ -12,7 +13,9 @@ class FieldDocument;
 
 // The field on screen: shows the document's picture once it exists, repainting the cells
 // the document says changed, and reports pointer movement and button presses to the window,
-// which decides what they do. Changes nothing in the document.
+// which decides what they do. It also keeps the cell cursor, which the keys move and act at
+// and which is drawn while the view has the keyboard focus; the view takes the focus from
+// Tab and Shift+Tab only. Changes nothing in the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
@@ -22,10 +25,21 @@ public:
     // The picture as an RGB image; null while it does not exist.
     QImage image() const;
 
+    const FieldDocument& document() const { return document_; }
+    // The field cell the keys act at; (1, 1) at start.
+    Cell cursorCell() const { return cursor_; }
+    // Moves the cursor to a field cell, which becomes the current cell (cursorMoved()); a
+    // cell off the field leaves it where it is.
+    void setCursorCell(Cell cell);
+
 signals:
     // In the view's own pixels; may lie outside it while the left button is held.
     void pointerMoved(int x, int y);
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void cursorMoved();
+    // A key acting at the cursor as a press of `button` there would: Space and Enter the
+    // left button, Delete and Backspace the right one, with the same Shift and Ctrl.
+    void cursorPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +47,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The picture's own bytes seen as an image, without a copy.
@@ -42,12 +59,18 @@ private:
     // `receiverOrigin` in the view: the floor of its exact logical position.
     QPoint pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const;
     void movePointer(QPoint pixel);
+    // Moves the cursor without making its cell the current one; tells whether it moved.
+    bool placeCursor(Cell cell);
+    void paintCursor(QPainter& painter) const;
+    // The cell a cursor key leads to, if `event` is one.
+    std::optional<Cell> cursorTarget(const QKeyEvent& event) const;
 
     const FieldDocument& document_;
     bool pictureShown_ = false;
     // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
     // the field with another button held must not reach the window.
     bool leftHeld_ = false;
+    Cell cursor_{1, 1};
 };
 
 }  // namespace trellin

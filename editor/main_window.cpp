@@ -27,6 +27,7 @@
 #include "editor/field_document.h"
 #include "editor/field_view.h"
 #include "editor/history_keys.h"
+#include "editor/material_keys.h"
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
 #include "editor/prompts.h"
@@ -82,6 +83,15 @@ std::optional<QString> droppedMapPath(const QMimeData* data) {
     return path;
 }
 
+// A widget that is never shown, kept only for scripts that find it by name. As a window of
+// its own that is never created, it stays out of the window's accessibility tree, where a
+// hidden child would still be listed. Becoming a window may move it: its place is given again.
+void keepOutOfSight(QWidget* widget, const layout::Placement& placement) {
+    widget->setWindowFlag(Qt::Window);
+    widget->hide();
+    place(widget, placement);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
@@ -101,6 +111,7 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     historyKeys_->handOver(columnBox_);
     historyKeys_->handOver(rowBox_);
     historyKeys_->keepFor(levelCodeBox_);
+    addMaterialKeys(this, palette_);
     resize(layout::kClientSize);
     placeOnScreen();
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
@@ -125,6 +136,13 @@ void MainWindow::createControls() {
     fieldView_ = place(new FieldView(*document_, client), layout::kFieldView);
     connect(fieldView_, &FieldView::pointerMoved, this, &MainWindow::trackPointer);
     connect(fieldView_, &FieldView::pressed, this, &MainWindow::pressCell);
+    connect(fieldView_, &FieldView::cursorMoved, this,
+            [this] { showCurrentCell(fieldView_->cursorCell()); });
+    connect(fieldView_, &FieldView::cursorPressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                showCurrentCell(fieldView_->cursorCell());
+                pressCell(button, modifiers);
+            });
 
     palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
     for (const Material& m : materials()) {
@@ -136,6 +154,7 @@ void MainWindow::createControls() {
         auto* swatch = place(new Swatch(client), layout::kSwatches[m.position]);
         // The space material's swatch stays empty until space is first drawn.
         if (m.position != kSpacePosition) swatch->setTile(m.tile);
+        swatch->setAccessibleName(fromUtf8(m.caption));
         swatches_[m.position] = swatch;
     }
     connect(document_, &FieldDocument::spaceFirstDrawn, this,
@@ -145,6 +164,10 @@ void MainWindow::createControls() {
     columnBox_ = place(new QLineEdit(client), layout::kColumnBox);
     rowLabel_ = place(new QLabel("Y=", client), layout::kRowLabel);
     rowBox_ = place(new QLineEdit(client), layout::kRowBox);
+    columnLabel_->setBuddy(columnBox_);
+    rowLabel_->setBuddy(rowBox_);
+    columnBox_->setAccessibleName("Column");
+    rowBox_->setAccessibleName("Row");
 
     saveMapButton_ = makeButton("Save", layout::kSaveMapButton, client);
     openMapButton_ = makeButton("Open", layout::kOpenMapButton, client);
@@ -155,15 +178,16 @@ void MainWindow::createControls() {
     // the segment list is produced into it, where automation that drives the window by its
     // control names reads them. It is a QTextEdit because, hidden, it lays nothing out, where a
     // QPlainTextEdit would spend seconds laying out a megabyte-long line read from a bad file.
-    mapTextBuffer_ = place(new QTextEdit(client), layout::kMapTextBuffer);
+    mapTextBuffer_ = new QTextEdit(client);
+    keepOutOfSight(mapTextBuffer_, layout::kMapTextBuffer);
     mapTextBuffer_->setAcceptRichText(false);
     mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mapTextBuffer_->hide();
 
     makeLevelButton_ = makeButton("Make level", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, &MainWindow::makeLevelCode);
 
     levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    levelCodeBox_->setAccessibleName("Level code");
     levelCodeBox_->setWordWrapMode(QTextOption::WrapAnywhere);
     levelCodeBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     levelCodeBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -186,10 +210,10 @@ void MainWindow::createControls() {
     // The segment list is for scripts that read the window, not an everyday command: its
     // button keeps its place in the layout, hidden, and is clicked by name.
     segmentsButton_ = makeButton(QString::fromUtf8("Сгенерить"), layout::kSegmentsButton, client);
-    segmentsButton_->hide();
+    keepOutOfSight(segmentsButton_, layout::kSegmentsButton);
     connect(segmentsButton_, &QPushButton::clicked, this, &MainWindow::listSegments);
 
-    for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, fieldView_, palette_}) {
+    for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, palette_}) {
         passive->setFocusPolicy(Qt::NoFocus);
     }
 }
@@ -199,7 +223,7 @@ void MainWindow::setTabOrder() {
     QList<QWidget*> chain;
     for (int i = 0; i < palette_->count(); ++i) chain.append(palette_->item(i));
     chain.append({columnBox_, rowBox_, saveCodeButton_, saveMapButton_, openMapButton_,
-                  levelCodeBox_, makeLevelButton_});
+                  levelCodeBox_, makeLevelButton_, fieldView_});
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
     QWidget::setTabOrder(chain.back(), chain.front());
 }
@@ -220,11 +244,13 @@ void MainWindow::showError(const std::exception& error) {
 }
 
 void MainWindow::trackPointer(int x, int y) {
-    guarded([&] {
-        currentCell_ = cellOfPoint(x, y);
-        columnBox_->setText(QString::number(currentCell_.x));
-        rowBox_->setText(QString::number(currentCell_.y));
-    });
+    guarded([&] { showCurrentCell(cellOfPoint(x, y)); });
+}
+
+void MainWindow::showCurrentCell(Cell cell) {
+    currentCell_ = cell;
+    columnBox_->setText(QString::number(cell.x));
+    rowBox_->setText(QString::number(cell.y));
 }
 
 void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

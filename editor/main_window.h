@@ -45,6 +45,7 @@ public:
     ~MainWindow() override;
 
     FieldDocument& document() const { return *document_; }
+    // The cell X= and Y= show: the pointer's, or the cell cursor's when that moved last.
     Cell currentCell() const { return currentCell_; }
     const FileDialog& saveMapDialog() const { return saveMapDialog_; }
 
@@ -97,6 +98,7 @@ private:
     bool guarded(Body&& body);
 
     void createControls();
+    void showCurrentCell(Cell cell);
     void setTabOrder();
     // Where the window goes: its place in the layout, moved just enough to fit the screen.
     void placeOnScreen();

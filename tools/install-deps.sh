@@ -10,8 +10,9 @@ case "${1:-}" in
     test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick
                   libxcb1-dev clang libclang-rt-14-dev clang-format
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
-                  dpkg-dev help2man lintian binutils
-                  tumbler dbus-daemon python3-gi gir1.2-gnomedesktop-3.0 bubblewrap python3) ;;
+                  dpkg-dev help2man lintian binutils python3
+                  tumbler dbus dbus-daemon python3-gi gir1.2-gnomedesktop-3.0 bubblewrap
+                  gir1.2-atspi-2.0 at-spi2-core) ;;
     *) echo "usage: $0 editor|test" >&2; exit 2 ;;
 esac
 

@@ -203,16 +203,18 @@ std::vector<QString> focusWalk(Qt::Key key, Qt::KeyboardModifiers modifiers, int
 }
 
 TEST_F(LayoutTest, TabVisitsTheControlsInOrderAndOnlyTheSelectedPaletteItem) {
-    const std::vector<QString> forward = {"Edit1",   "Edit2", "Button1", "Button2",
-                                          "Button3", "Memo2", "Button4", "RadioGroup1Item4"};
-    EXPECT_EQ(focusWalk(Qt::Key_Tab, Qt::NoModifier, 8), forward);
-    const std::vector<QString> backward = {"Button4", "Memo2", "Button3", "Button2",
-                                           "Button1", "Edit2", "Edit1",   "RadioGroup1Item4"};
-    EXPECT_EQ(focusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 8), backward);
+    const std::vector<QString> forward = {"Edit1",   "Edit2",   "Button1",
+                                          "Button2", "Button3", "Memo2",
+                                          "Button4", "Image1",  "RadioGroup1Item4"};
+    EXPECT_EQ(focusWalk(Qt::Key_Tab, Qt::NoModifier, 9), forward);
+    const std::vector<QString> backward = {"Image1",  "Button4", "Memo2",
+                                           "Button3", "Button2", "Button1",
+                                           "Edit2",   "Edit1",   "RadioGroup1Item4"};
+    EXPECT_EQ(focusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 9), backward);
 
     QTest::mouseClick(palette()->item(0), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), palette()->item(0));
-    EXPECT_EQ(focusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 1).back(), "Button4");
+    EXPECT_EQ(focusWalk(Qt::Key_Backtab, Qt::ShiftModifier, 1).back(), "Image1");
     EXPECT_EQ(focusWalk(Qt::Key_Tab, Qt::NoModifier, 1).back(), "RadioGroup1Item0");
 }
 

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Makes a small level with the keyboard alone, in the real editor in its own X server: Tab to
+# the field, the cell cursor's keys, digits for materials, Space, Enter, Shift+Space and
+# Delete; then Tab to Save, saves through the real Save dialog by typing a name, and compares
+# the map file byte for byte with the one expected.
+# Usage: keyboard_end_to_end.sh path/to/trellin
+set -euo pipefail
+trellin=$1
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    tail -n 20 "$work/trellin.log" "$work/xvfb.log" >&2 2>/dev/null || true
+    exit 1
+}
+
+# Waits up to 30 s: a sanitizer build on a busy machine is slow.
+wait_for() {
+    for _ in $(seq 300); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+cd "$work"
+QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
+app_pid=$!
+wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
+window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
+# With no window manager nothing gives the new window the keyboard; a desktop would.
+focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
+xdotool windowfocus "$window" 2>/dev/null || true
+wait_for focused "$window" || fail "the window has no focus"
+sleep 0.3
+
+keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
+
+keys shift+Tab                # from the palette back to the field, the last stop: (1, 1)
+keys space                    # bricks, selected at start, at (1, 1)
+keys ctrl+End 4 space         # a ladder at (20, 20)
+keys Home 6 shift+space       # concrete in a line from (20, 20) to (1, 20)
+keys ctrl+Home Down 0 Return  # the player at (1, 2)
+keys Right Right Up 3 KP_Enter  # a rope at (3, 1), by the keypad's Enter
+keys Page_Down Delete         # (3, 20) cleared
+keys Tab Tab Tab Tab Tab      # palette, X=, Y=, Save code, Save
+keys space
+
+wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
+dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
+if ! wait_for focused "$dialog"; then
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    wait_for focused "$dialog" || fail "the dialog has no focus"
+fi
+sleep 0.2
+xdotool type --delay 20 "$work/keys"  # Save adds ".trq"
+xdotool key Return
+wait_for test -f "$work/keys.trq" || fail "no keys.trq written"
+sleep 0.2
+
+# Columns 1 to 21 of rows 1 to 21, one value a line, CR LF.
+for y in $(seq 21); do
+    for x in $(seq 21); do
+        case "$x,$y" in
+            1,1) v=5 ;; 1,2) v=-6 ;; 3,1) v=1 ;; 3,20) v=0 ;;
+            *,20) if [ "$x" -le 20 ]; then v=6; else v=0; fi ;;
+            *) v=0 ;;
+        esac
+        printf '%s\r\n' "$v"
+    done
+done >"$work/expected.trq"
+cmp "$work/expected.trq" "$work/keys.trq" || {
+    diff <(tr -d '\r' <"$work/expected.trq" | nl) <(tr -d '\r' <"$work/keys.trq" | nl) | head >&2
+    fail "keys.trq differs from the level made by keys"
+}
+kill -0 "$app_pid" || fail "trellin ended"
+echo "PASS: a level made by keys alone saved through the Save dialog by keys"

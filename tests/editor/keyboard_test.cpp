@@ -1,0 +1,330 @@
+// The field under the keyboard: the cell cursor, its keys as the pointer's twins, the digit
+// keys for materials, and the field as Qt's accessibility gives it to screen readers.
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QUndoStack>
+#include <string>
+
+#include "editor/command_line.h"
+#include "editor/swatch.h"
+#include "editor_fixture.h"
+
+namespace trellin {
+namespace {
+
+class KeyboardTest : public EditorTest {
+protected:
+    void focusField() {
+        field()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(field()->hasFocus());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    }
+    const MapGrid& grid() { return mainWindow.document().grid(); }
+};
+
+std::string text(Cell c) { return std::to_string(c.x) + "," + std::to_string(c.y); }
+
+TEST_F(KeyboardTest, CursorKeysMoveTheCursorWithoutWrappingAndItIsTheCurrentCell) {
+    EXPECT_EQ(text(field()->cursorCell()), "1,1");
+    focusField();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Cell expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, {}, {1, 1}},
+        {Qt::Key_Up, {}, {1, 1}},
+        {Qt::Key_Right, {}, {2, 1}},
+        {Qt::Key_Down, {}, {2, 2}},
+        {Qt::Key_End, {}, {20, 2}},
+        {Qt::Key_Right, {}, {20, 2}},
+        {Qt::Key_PageDown, {}, {20, 20}},
+        {Qt::Key_Down, {}, {20, 20}},
+        {Qt::Key_Home, {}, {1, 20}},
+        {Qt::Key_PageUp, {}, {1, 1}},
+        {Qt::Key_Right, Qt::KeypadModifier, {2, 1}},
+        {Qt::Key_End, Qt::ControlModifier, {20, 20}},
+        {Qt::Key_Left, {}, {19, 20}},
+        {Qt::Key_Home, Qt::ControlModifier, {1, 1}},
+        {Qt::Key_Down, Qt::AltModifier, {1, 1}},  // not a cursor key
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+        key(s.key, s.modifiers);
+        EXPECT_EQ(text(field()->cursorCell()), text(s.expected));
+        EXPECT_EQ(text(mainWindow.currentCell()), text(s.expected));
+        EXPECT_EQ(columnText(), QString::number(s.expected.x));
+        EXPECT_EQ(rowText(), QString::number(s.expected.y));
+        EXPECT_TRUE(field()->hasFocus());
+    }
+    EXPECT_EQ(mainWindow.document().history()->count(), 0);
+}
+
+TEST_F(KeyboardTest, APressMovesTheCursorAndLeavesTheFocusWhereItWas) {
+    QWidget* item = palette()->item(4);
+    ASSERT_EQ(QApplication::focusWidget(), item);
+    clickCell(5, 7);
+    EXPECT_EQ(QApplication::focusWidget(), item);
+    EXPECT_EQ(text(field()->cursorCell()), "5,7");
+    key(Qt::Key_Down);  // still the palette's key
+    EXPECT_EQ(palette()->itemIndex(), 5);
+    EXPECT_EQ(text(field()->cursorCell()), "5,7");
+    // Tab from there reaches the field with the cursor where the press left it.
+    mainWindow.makeLevelButton()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field());
+    key(Qt::Key_Space);
+    EXPECT_EQ(grid().at(5, 7), materialAt(5).code);
+}
+
+// Each stroke once by the pointer and once by its key twin, from the same start: the same
+// cells and the same steps of the history.
+TEST_F(KeyboardTest, SpaceEnterDeleteAndBackspaceAreThePointersTwins) {
+    struct Stroke {
+        Cell cell;
+        int position;
+        Qt::MouseButton button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Stroke strokes[] = {
+        {{3, 3}, 4, Qt::LeftButton, Qt::Key_Space, {}},
+        {{3, 10}, 5, Qt::LeftButton, Qt::Key_Space, Qt::ShiftModifier},
+        {{8, 12}, 3, Qt::LeftButton, Qt::Key_Return, ctrlShift},
+        {{15, 15}, 2, Qt::LeftButton, Qt::Key_Enter, Qt::ControlModifier},
+        {{3, 5}, 0, Qt::RightButton, Qt::Key_Delete, {}},
+        {{10, 5}, 0, Qt::RightButton, Qt::Key_Backspace, Qt::ShiftModifier},
+        {{12, 12}, 0, Qt::RightButton, Qt::Key_Delete, ctrlShift},
+        {{1, 1}, 0, Qt::RightButton, Qt::Key_Backspace, Qt::ControlModifier},
+        {{6, 6}, 9, Qt::LeftButton, Qt::Key_Enter, Qt::KeypadModifier},
+        {{6, 6}, 9, Qt::LeftButton, Qt::Key_Space, {}},  // what the cell already holds
+        {{20, 20}, 6, Qt::LeftButton, Qt::Key_Space, Qt::ShiftModifier},
+    };
+    QUndoStack* history = mainWindow.document().history();
+    std::vector<MapGrid> grids;
+    std::vector<int> steps;
+    for (const Stroke& s : strokes) {
+        select(s.position);
+        clickWith(s.modifiers, s.cell.x, s.cell.y, s.button);
+        grids.push_back(grid());
+        steps.push_back(history->index());
+    }
+    ASSERT_GT(steps.back(), 5);
+    history->setIndex(0);
+    focusField();
+    for (std::size_t i = 0; i < std::size(strokes); ++i) {
+        const Stroke& s = strokes[i];
+        SCOPED_TRACE(i);
+        palette()->setItemIndex(s.position);
+        field()->setCursorCell(s.cell);
+        key(s.key, s.modifiers);
+        EXPECT_TRUE(grid() == grids[i]);
+        EXPECT_EQ(history->index(), steps[i]);
+    }
+    // Alt belongs to the window, and a held key is one press.
+    const int index = history->index();
+    field()->setCursorCell({9, 9});
+    key(Qt::Key_Space, Qt::AltModifier);
+    QTest::keyPress(field(), Qt::Key_Delete);
+    QTest::keyEvent(QTest::Press, field(), Qt::Key_Space, Qt::NoModifier);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(field(), &repeated);
+    EXPECT_EQ(history->index(), index + 2);  // the Delete and the first Space
+}
+
+TEST_F(KeyboardTest, DigitsSelectTheMaterialsButInTextBoxes) {
+    struct Case {
+        const char* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selected;  // -1: the palette keeps bricks and the box takes the digit
+    };
+    const Case cases[] = {
+        {"Image1", Qt::Key_1, {}, 0},           {"Image1", Qt::Key_0, {}, 9},
+        {"Button1", Qt::Key_6, {}, 5},          {"Button4", Qt::Key_7, Qt::KeypadModifier, 6},
+        {"RadioGroup1Item4", Qt::Key_3, {}, 2}, {"Edit1", Qt::Key_2, {}, -1},
+        {"Memo2", Qt::Key_9, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        palette()->setItemIndex(4);
+        QWidget* focus = control(c.focus);
+        focus->setFocus(Qt::TabFocusReason);
+        key(c.key, c.modifiers);
+        if (c.selected < 0) {
+            EXPECT_EQ(palette()->itemIndex(), 4);
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+            const QString typed = focus == mainWindow.levelCodeBox()
+                                      ? mainWindow.levelCodeBox()->toPlainText()
+                                      : mainWindow.columnBox()->text();
+            EXPECT_TRUE(typed.endsWith(QChar('0' + (c.key - Qt::Key_0)))) << typed.toStdString();
+            continue;
+        }
+        EXPECT_EQ(palette()->itemIndex(), c.selected);
+        // In the palette the focus follows the selected item; elsewhere it stays.
+        EXPECT_EQ(QApplication::focusWidget(),
+                  palette()->isAncestorOf(focus) ? palette()->item(c.selected) : focus);
+    }
+}
+
+TEST_F(KeyboardTest, TheCursorIsABlackAndWhiteFrameOnEveryTileOnlyWhileTheFieldHasFocus) {
+    for (const Material& m : materials()) {
+        mainWindow.document().press({m.position + 1, 1}, m, false, false);
+    }
+    focusField();
+    for (const Material& m : materials()) {
+        SCOPED_TRACE(m.position);
+        const int x = m.position + 1;
+        field()->setCursorCell({x, 1});
+        const QImage image = shown(field());
+        const QImage square = squareOf(image, x, 1);
+        const QImage tile = expectedSquare(m.code);
+        int differing = 0;
+        for (int py = 0; py < 16; ++py) {
+            for (int px = 0; px < 16; ++px) {
+                const int ring = std::min({px, py, 15 - px, 15 - py});
+                const QRgb expected = ring == 0   ? qRgb(0, 0, 0)
+                                      : ring == 1 ? qRgb(255, 255, 255)
+                                                  : tile.pixel(px, py);
+                ASSERT_EQ(square.pixel(px, py), expected) << px << "," << py;
+                if (square.pixel(px, py) != tile.pixel(px, py)) ++differing;
+            }
+        }
+        // Enough of the frame differs from the tile under it to be seen.
+        EXPECT_GE(differing, 28);
+        // The frame left the cell before.
+        if (x > 1) {
+            EXPECT_EQ(squareOf(image, x - 1, 1), expectedSquare(materialAt(x - 2).code));
+        }
+    }
+    palette()->item(4)->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = shown(field());
+    for (const Material& m : materials()) {
+        EXPECT_EQ(squareOf(unfocused, m.position + 1, 1), expectedSquare(m.code)) << m.position;
+    }
+}
+
+TEST_F(KeyboardTest, HelpListsTheFieldKeys) {
+    const QString help = readCommandLine({"trellin", "--help"}, "1").text;
+    for (const char* part : {"Make level and the field", "1 to 9, 0", "Space, Enter",
+                             "Delete, Backspace", "Ctrl+Home", "PgUp, PgDn", "Home, End"}) {
+        EXPECT_TRUE(help.contains(part)) << part;
+    }
+}
+
+QString nameOf(QAccessibleInterface* iface) {
+    return iface == nullptr ? QString("(none)") : iface->text(QAccessible::Name);
+}
+
+TEST_F(KeyboardTest, TheFieldIsATableOfCellsNamedByMaterialAndPlace) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(nameOf(table), "Field");
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 20);
+    EXPECT_EQ(cells->columnCount(), 20);
+    EXPECT_EQ(table->childCount(), 400);
+    EXPECT_EQ(cells->cellAt(20, 0), nullptr);
+
+    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "0 пробел, column 3, row 5");
+    mainWindow.document().press({3, 5}, materialAt(4), false, false);
+    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), QString::fromUtf8("5 кирпичи, column 3, row 5"));
+    MapGrid odd;
+    odd.set(3, 5, 7);
+    mainWindow.document().layField(odd);
+    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "code 7, column 3, row 5");
+
+    // A cell-by-cell walk, and the same cell whichever way it is reached.
+    for (const int index : {0, 19, 20, 218, 399}) {
+        SCOPED_TRACE(index);
+        QAccessibleInterface* cell = table->child(index);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->parent(), table);
+        QAccessibleTableCellInterface* place = cell->tableCellInterface();
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->rowIndex(), index / 20);
+        EXPECT_EQ(place->columnIndex(), index % 20);
+        EXPECT_EQ(cells->cellAt(index / 20, index % 20), cell);
+        EXPECT_EQ(table->indexOfChild(cell), index);
+        EXPECT_EQ(table->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        EXPECT_EQ(
+            cell->rect(),
+            QRect(field()->mapToGlobal(QPoint(index % 20 * 16, index / 20 * 16)), QSize(16, 16)));
+    }
+
+    // The cursor's cell is the focused one while the field has the focus.
+    EXPECT_EQ(table->focusChild(), nullptr);
+    focusField();
+    key(Qt::Key_Down);
+    EXPECT_EQ(nameOf(table->focusChild()), "0 пробел, column 1, row 2");
+    EXPECT_TRUE(table->focusChild()->state().focused);
+    EXPECT_FALSE(cells->cellAt(0, 0)->state().focused);
+
+    // Its press action lays the selected material there, as Space would, as one step.
+    QAccessibleInterface* target = cells->cellAt(9, 9);
+    const int steps = mainWindow.document().history()->index();
+    target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(grid().at(10, 10), materialAt(4).code);
+    EXPECT_EQ(mainWindow.document().history()->index(), steps + 1);
+    EXPECT_EQ(text(field()->cursorCell()), "10,10");
+}
+
+// Every accessible object under `iface`, not looking into the field's cells.
+void collect(QAccessibleInterface* iface, std::vector<QAccessibleInterface*>& found) {
+    found.push_back(iface);
+    if (iface->role() == QAccessible::Table) return;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        if (QAccessibleInterface* child = iface->child(i)) collect(child, found);
+    }
+}
+
+TEST_F(KeyboardTest, BoxesAreNamedAndHiddenControlsAreNotInTheTree) {
+    struct Named {
+        QWidget* widget;
+        const char* name;
+        const char* label;  // the label it is labelled by, if any
+    };
+    const Named named[] = {
+        {mainWindow.columnBox(), "Column", "Label1"},
+        {mainWindow.rowBox(), "Row", "Label2"},
+        {mainWindow.levelCodeBox(), "Level code", nullptr},
+        {mainWindow.swatch(4), "5 кирпичи", nullptr},
+        {mainWindow.swatch(9), "-6 you", nullptr},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(n.widget);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(nameOf(iface), QString::fromUtf8(n.name));
+        if (n.label == nullptr) continue;
+        const auto labels = iface->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.front().first->object(), control(n.label));
+    }
+
+    std::vector<QAccessibleInterface*> tree;
+    collect(QAccessible::queryAccessibleInterface(&mainWindow), tree);
+    std::vector<QObject*> objects;
+    for (QAccessibleInterface* iface : tree) objects.push_back(iface->object());
+    for (QObject* widget :
+         std::initializer_list<QObject*>{mainWindow.mapTextBuffer(), mainWindow.segmentsButton()}) {
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), widget), 0)
+            << widget->objectName().toStdString();
+    }
+    for (QObject* widget : std::initializer_list<QObject*>{
+             field(), mainWindow.columnBox(), mainWindow.levelCodeBox(), mainWindow.swatch(0)}) {
+        EXPECT_EQ(std::count(objects.begin(), objects.end(), widget), 1)
+            << widget->objectName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace trellin
