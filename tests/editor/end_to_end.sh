@@ -12,6 +12,8 @@ trellin=$1
 screenshot=${2:-}
 
 work=$(mktemp -d)
+# Recovery copies of this run stay in its own folder.
+export XDG_STATE_HOME=$work/state
 xvfb_pid=
 app_pid=
 cleanup() {
