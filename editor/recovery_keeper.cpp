@@ -14,8 +14,8 @@ namespace trellin {
 
 bool holdsUnsavedText(const QTextDocument& code) { return code.isModified() && !code.isEmpty(); }
 
-RecoveryKeeper::RecoveryKeeper(FieldDocument& document, QPlainTextEdit& codeBox,
-                               std::string folder, QObject* parent)
+RecoveryKeeper::RecoveryKeeper(FieldDocument& document, QPlainTextEdit& codeBox, std::string folder,
+                               QObject* parent)
     : QObject(parent), document_(document), codeBox_(codeBox), folder_(std::move(folder)) {
     writer_ = std::make_unique<RecoveryWriter>(folder_, [this](const std::string& m) {
         // From the writer's thread; the writer is joined before this object goes.
@@ -37,6 +37,7 @@ void RecoveryKeeper::setSourcePath(const QString& path) {
 }
 
 void RecoveryKeeper::keep() {
+    if (closed_) return;
     const QTextDocument& code = *codeBox_.document();
     if (!document_.isModified() && !holdsUnsavedText(code)) {
         writer_->handRemoval();
@@ -52,7 +53,10 @@ void RecoveryKeeper::keep() {
 
 void RecoveryKeeper::adopt(ClaimedCopy claimed) { writer_->adopt(std::move(claimed)); }
 
-void RecoveryKeeper::close() { writer_->close(); }
+void RecoveryKeeper::close() {
+    closed_ = true;
+    writer_->close();
+}
 
 void RecoveryKeeper::waitIdle() { writer_->waitIdle(); }
 

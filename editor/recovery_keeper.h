@@ -42,8 +42,8 @@ public:
     void keep();
     // Makes a claimed orphan this window's copy (see OwnRecoveryCopy::adopt).
     void adopt(ClaimedCopy claimed);
-    // The end of a normal close: no copy, no lock file. Throws LevelError when the copy
-    // cannot be deleted.
+    // The end of a normal close: no copy, no lock file, and nothing kept afterwards. Throws
+    // LevelError when the copy cannot be deleted.
     void close();
     // Returns once every hand-off has reached the disk or failed.
     void waitIdle();
@@ -58,6 +58,7 @@ private:
     QPlainTextEdit& codeBox_;
     QString sourcePath_;
     std::string folder_;
+    bool closed_ = false;
     std::unique_ptr<RecoveryWriter> writer_;
 };
 

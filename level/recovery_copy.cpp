@@ -96,7 +96,8 @@ std::string recoveryFolder(const char* stateHome, const char* home) {
     if (stateHome != nullptr && stateHome[0] == '/') {
         return std::string(stateHome) + "/trellin/recovery";
     }
-    if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/trellin/recovery";
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/state/trellin/recovery";
     return {};
 }
 

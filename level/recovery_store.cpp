@@ -56,8 +56,8 @@ bool stillAt(int fd, const std::string& path) {
 
 // The lock at `path`, taken without waiting; nothing when another holds it or it is gone.
 UniqueFd tryLock(const std::string& path, int createFlags) {
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | createFlags,
-                       0600));
+    UniqueFd fd(
+        ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | createFlags, 0600));
     if (!fd) return {};
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !stillAt(fd.get(), path)) return {};
     return fd;
@@ -65,8 +65,9 @@ UniqueFd tryLock(const std::string& path, int createFlags) {
 
 void makeFolder(const std::string& folder) {
     if (folder.empty()) {
-        throw LevelError("No folder for recovery copies: neither XDG_STATE_HOME nor HOME is "
-                         "an absolute path");
+        throw LevelError(
+            "No folder for recovery copies: neither XDG_STATE_HOME nor HOME is "
+            "an absolute path");
     }
     // Each missing component in turn, as mkdir -p does.
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
@@ -123,7 +124,8 @@ OrphanSearch claimNewestOrphan(const std::string& folder) {
         const std::string_view name = entry->d_name;
         if (name.size() <= kCopySuffix.size() || name.starts_with('.')) continue;
         for (const std::string_view suffix : {kCopySuffix, kLockSuffix}) {
-            if (name.ends_with(suffix)) ids.emplace_back(name.substr(0, name.size() - suffix.size()));
+            if (name.ends_with(suffix))
+                ids.emplace_back(name.substr(0, name.size() - suffix.size()));
         }
     }
     std::sort(ids.begin(), ids.end());

@@ -22,6 +22,7 @@ KILL_RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 20
 WORK = tempfile.mkdtemp(prefix="trellin-recovery-")
 CODES = [-2, 0, 1, 2, 5, 6, -3, -4, -5, -6]  # palette positions 0 to 9
 EMPTY = tuple([0] * 441)
+BLANK = []  # the field of a new editor, before anything is drawn: the window's background
 processes = []
 
 
@@ -90,6 +91,14 @@ def read_copy(path):
     return copy
 
 
+def writing(folder):
+    """Whether a copy's write is under way (or was cut): the safe save's temporary file."""
+    try:
+        return any(n.startswith(".trellin-") for n in os.listdir(folder))
+    except FileNotFoundError:
+        return False
+
+
 def cells_of(map_text):
     return tuple(int(line) for line in map_text.decode().split("\r\n")[:441])
 
@@ -110,10 +119,10 @@ def rendered(map_text):
 
 
 class Editor:
-    def __init__(self, state, *args):
+    def __init__(self, state, *args, prefix=()):
         env = dict(os.environ, XDG_STATE_HOME=state, QT_QPA_PLATFORM="xcb")
         self.log = open(os.path.join(WORK, "trellin.log"), "ab")
-        self.process = subprocess.Popen([TRELLIN, *args], env=env, stderr=self.log)
+        self.process = subprocess.Popen([*prefix, TRELLIN, *args], env=env, stderr=self.log)
         processes.append(self.process)
         found = wait_for(lambda: xdo("search", "--all", "--onlyvisible", "--pid",
                                      self.process.pid, "--name", "^Trellin$"))
@@ -147,7 +156,7 @@ class Editor:
         time.sleep(0.05)
 
     def lay(self, x, y, position):
-        self.click(8 + 20, 8 + 18 + 27 * position + 13)
+        self.click(336 + 8 + 20, 8 + 18 + 27 * position + 13)
         self.click(8 + (x - 1) * 16 + 8, 8 + (y - 1) * 16 + 8)
 
     def field(self):
@@ -209,10 +218,17 @@ def kill_at_random_moments():
                 wait_for(lambda: (only_copy(state) or {}).get("map") and
                          cells_of(only_copy(state)["map"]) == tuple(cells), 10) or \
                     fail("run %d: change %d never reached the copy" % (run, step))
-        time.sleep(rng.uniform(0, 0.03))
+        if run % 2 == 0:
+            # At once when the last change's copy is seen being written (its temporary file
+            # is there), so that the kill cuts that write.
+            folder = recovery_folder(state)
+            end = time.monotonic() + 2
+            while time.monotonic() < end and not writing(folder):
+                pass
+        else:
+            time.sleep(rng.uniform(0, 0.02))
         editor.kill()
-        cut_writes += any(n.startswith(".trellin-")
-                          for n in os.listdir(recovery_folder(state)))
+        cut_writes += writing(recovery_folder(state))
         copy = only_copy(state)
         if tuple(cells) == EMPTY:
             continue
@@ -256,7 +272,7 @@ def discard_and_later():
     text = crashed_with(state, 5, 5, 9)
     editor = Editor(state)
     editor.answer("Escape")  # Later
-    if editor.field() != rendered(formatted(EMPTY)):
+    if not editor.shows(BLANK[0], 5):
         fail("Later changed the field")
     editor.kill()
     if len(files_in(state, ".copy")) != 1:
@@ -299,12 +315,14 @@ def two_editors():
         maps[copy["changed"]] = copy["map"]
     first.kill()
     second.kill()
-    # The newest first, the other at the next start.
-    for changed in sorted(maps, reverse=True):
+    older, newer = (maps[changed] for changed in sorted(maps))
+    # The newest first; the restored work, killed again, is the newest at the next start,
+    # and once it is discarded the other comes.
+    for answer, expected in (("Return", newer), ("alt+d", None), ("Return", older)):
         editor = Editor(state)
-        editor.answer("Return")
-        if not editor.shows(rendered(maps[changed])):
-            fail("the restored field is not the newest copy's")
+        editor.answer(answer)
+        if expected and not editor.shows(rendered(expected)):
+            fail("the restored field is not the expected copy's")
         editor.kill()
     print("PASS: two editors keep a copy each, neither offered while they run; the newest "
           "is offered first, the other at the next start")
@@ -315,7 +333,27 @@ def unwritable_state():
     blocker = os.path.join(state, "trellin")
     with open(blocker, "w"):
         pass  # a file where the folder should be: it cannot be made
-    editor = Editor(state)
+    told_once_and_editing_goes_on(Editor(state), "a state folder that cannot be made")
+
+
+def read_only_state():
+    state = new_state("read_only")
+    os.makedirs(recovery_folder(state))
+    if os.geteuid() != 0:
+        os.chmod(recovery_folder(state), 0o555)
+        prefix = ()
+    elif subprocess.run(["unshare", "-m", "true"]).returncode == 0:
+        # Root writes anywhere: the folder is mounted read-only for the editor alone.
+        prefix = ("unshare", "-m", "--propagation", "private", "sh", "-c",
+                  'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && '
+                  'exec "$@"', "sh", recovery_folder(state))
+    else:
+        print("SKIP: root without mount namespaces, so no read-only state folder")
+        return
+    told_once_and_editing_goes_on(Editor(state, prefix=prefix), "a read-only state folder")
+
+
+def told_once_and_editing_goes_on(editor, what):
     editor.lay(3, 3, 5)
     editor.answer("Return")  # the error box, once
     editor.lay(4, 3, 5)
@@ -325,11 +363,11 @@ def unwritable_state():
         fail("the error was told twice")
     cells = list(EMPTY)
     for x in (3, 4, 5):
-        cells[2 * 21 + x - 1] = 5
+        cells[2 * 21 + x - 1] = CODES[5]
     if not editor.shows(rendered(formatted(cells)), 5):
         fail("editing did not go on")
     editor.kill()
-    print("PASS: a state folder that cannot be made is told once and editing goes on")
+    print("PASS: %s is told once and editing goes on" % what)
 
 
 def with_map_argument():
@@ -341,8 +379,9 @@ def with_map_argument():
     with open(map_path, "wb") as f:
         f.write(formatted(cells))
     editor = Editor(state, map_path)
-    wait_for(editor.boxes, 15) or fail("no question before the map")
-    if editor.field() != rendered(formatted(EMPTY)):
+    box = wait_for(editor.boxes, 15) or fail("no question before the map")
+    xdo("windowmove", box[0], 700, 600)  # off the field, which must still be blank
+    if not editor.shows(BLANK[0], 5):
         fail("the map was opened before the question")
     editor.answer("Escape")  # Later: then the map opens
     if not editor.shows(rendered(formatted(cells))):
@@ -361,6 +400,7 @@ def with_map_argument():
 def undo_to_saved():
     state = new_state("undo")
     editor = Editor(state)
+    BLANK.append(editor.field())
     editor.lay(9, 9, 5)
     wait_for(lambda: only_copy(state), 10) or fail("no copy after an edit")
     editor.focus()
@@ -379,6 +419,7 @@ def main():
         discard_and_later()
         two_editors()
         unwritable_state()
+        read_only_state()
         with_map_argument()
         kill_at_random_moments()
     finally:

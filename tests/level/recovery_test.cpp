@@ -79,13 +79,12 @@ TEST(RecoveryFolder, StateHomeWhenAbsoluteElseHome) {
         const char* home;
         std::string folder;
     };
-    for (const Case& c : std::vector<Case>{
-             {"/s", "/h", "/s/trellin/recovery"},
-             {nullptr, "/h", "/h/.local/state/trellin/recovery"},
-             {"", "/h", "/h/.local/state/trellin/recovery"},
-             {"relative/s", "/h", "/h/.local/state/trellin/recovery"},
-             {nullptr, "relative", ""},
-             {nullptr, nullptr, ""}}) {
+    for (const Case& c : std::vector<Case>{{"/s", "/h", "/s/trellin/recovery"},
+                                           {nullptr, "/h", "/h/.local/state/trellin/recovery"},
+                                           {"", "/h", "/h/.local/state/trellin/recovery"},
+                                           {"relative/s", "/h", "/h/.local/state/trellin/recovery"},
+                                           {nullptr, "relative", ""},
+                                           {nullptr, nullptr, ""}}) {
         EXPECT_EQ(recoveryFolder(c.state, c.home), c.folder)
             << (c.state ? c.state : "(null)") << " " << (c.home ? c.home : "(null)");
     }
@@ -126,7 +125,8 @@ TEST(RecoveryStore, NewestByTheCopysOwnTimeNotTheFileTime) {
     }
     // The file times say the opposite of the copies' own.
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const utimbuf times{static_cast<time_t>(1000 - 100 * i), static_cast<time_t>(1000 - 100 * i)};
+        const utimbuf times{static_cast<time_t>(1000 - 100 * i),
+                            static_cast<time_t>(1000 - 100 * i)};
         ASSERT_EQ(::utime(paths[i].c_str(), &times), 0);
     }
     OrphanSearch found = claimNewestOrphan(folder);
@@ -145,7 +145,7 @@ TEST(RecoveryStore, DamagedCopiesAreToldOnceAndSetAsideStaleLocksGo) {
     writeBytes(dir.file("aaaa.copy"), "Trellin recovery copy 1\nchanged 5\nsource 9\n");
     writeBytes(dir.file("aaaa.lock"), "");
     writeBytes(dir.file("bbbb.copy"), formatRecoveryCopy(sampleCopy(7)));  // no lock file
-    writeBytes(dir.file("cccc.lock"), "");                                  // no copy
+    writeBytes(dir.file("cccc.lock"), "");                                 // no copy
     OrphanSearch found = claimNewestOrphan(folder);
     ASSERT_EQ(found.damaged.size(), 1u);
     EXPECT_EQ(found.damaged[0],
@@ -204,9 +204,8 @@ TEST(RecoveryWriter, TheLatestHandedCopyWinsAndFailuresAreTold) {
     TempDir dir;
     std::vector<std::string> failures;
     {
-        RecoveryWriter writer(dir.path().string(), [&](const std::string& m) {
-            failures.push_back(m);
-        });
+        RecoveryWriter writer(dir.path().string(),
+                              [&](const std::string& m) { failures.push_back(m); });
         for (int i = 0; i < 200; ++i) writer.hand(sampleCopy(i));
         writer.waitIdle();
         EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), sampleCopy(199));
@@ -223,9 +222,8 @@ TEST(RecoveryWriter, TheLatestHandedCopyWinsAndFailuresAreTold) {
 
     writeBytes(dir.file("file"), "");
     {
-        RecoveryWriter writer(dir.file("file"), [&](const std::string& m) {
-            failures.push_back(m);
-        });
+        RecoveryWriter writer(dir.file("file"),
+                              [&](const std::string& m) { failures.push_back(m); });
         writer.hand(sampleCopy());
         writer.waitIdle();
         writer.hand(sampleCopy());  // tried again
