@@ -15,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 TRELLIN, CONVERT = sys.argv[1], sys.argv[2]
@@ -99,6 +100,13 @@ def writing(folder):
         return False
 
 
+def kill_when_writing(editor, state):
+    end = time.monotonic() + 3
+    while time.monotonic() < end and not writing(recovery_folder(state)):
+        pass
+    editor.process.send_signal(signal.SIGKILL)
+
+
 def cells_of(map_text):
     return tuple(int(line) for line in map_text.decode().split("\r\n")[:441])
 
@@ -151,13 +159,14 @@ class Editor:
         xdo("key", *keys)
         wait_for(lambda: box not in self.boxes(), 10) or fail("the box stayed open")
 
-    def click(self, px, py, button=1):
+    def click(self, px, py, button=1, settle=True):
         xdo("mousemove", "--sync", self.x + px, self.y + py, "click", button)
-        time.sleep(0.05)
+        if settle:
+            time.sleep(0.05)
 
-    def lay(self, x, y, position):
+    def lay(self, x, y, position, settle=True):
         self.click(336 + 8 + 20, 8 + 18 + 27 * position + 13)
-        self.click(8 + (x - 1) * 16 + 8, 8 + (y - 1) * 16 + 8)
+        self.click(8 + (x - 1) * 16 + 8, 8 + (y - 1) * 16 + 8, settle=settle)
 
     def field(self):
         shot = os.path.join(WORK, "screen.png")
@@ -208,23 +217,24 @@ def kill_at_random_moments():
         cells = list(EMPTY)
         before = tuple(cells)
         steps = rng.randint(1, 5)
+        killer = None
         for step in range(steps):
             x, y, position = rng.randint(1, 20), rng.randint(1, 20), rng.randrange(10)
             before = tuple(cells)
-            editor.lay(x, y, position)
+            if step + 1 == steps and run % 2 == 0:
+                # Watches from before the last click and kills the moment that change's copy
+                # is seen being written (its temporary file is there), cutting the write.
+                killer = threading.Thread(target=kill_when_writing, args=(editor, state))
+                killer.start()
+            editor.lay(x, y, position, settle=step + 1 < steps)
             cells[(y - 1) * 21 + (x - 1)] = CODES[position]
             if step + 1 < steps and tuple(cells) != before:
                 # Each change but the last is known to be on disk before the next.
                 wait_for(lambda: (only_copy(state) or {}).get("map") and
                          cells_of(only_copy(state)["map"]) == tuple(cells), 10) or \
                     fail("run %d: change %d never reached the copy" % (run, step))
-        if run % 2 == 0:
-            # At once when the last change's copy is seen being written (its temporary file
-            # is there), so that the kill cuts that write.
-            folder = recovery_folder(state)
-            end = time.monotonic() + 2
-            while time.monotonic() < end and not writing(folder):
-                pass
+        if killer:
+            killer.join()
         else:
             time.sleep(rng.uniform(0, 0.02))
         editor.kill()
