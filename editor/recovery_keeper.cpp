@@ -33,7 +33,6 @@ RecoveryKeeper::~RecoveryKeeper() = default;
 
 void RecoveryKeeper::setSourcePath(const QString& path) {
     sourcePath_ = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    keep();
 }
 
 void RecoveryKeeper::keep() {

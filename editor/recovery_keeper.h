@@ -34,7 +34,8 @@ public:
 
     const std::string& folder() const { return folder_; }
 
-    // The map file the work came from (opened or saved last); empty for a new level.
+    // The map file the work came from (opened or saved last); empty for a new level. The
+    // next copy names it.
     void setSourcePath(const QString& path);
     const QString& sourcePath() const { return sourcePath_; }
 

@@ -110,6 +110,7 @@ TEST_F(RecoveryTest, SavedStateAndNormalCloseLeaveNothing) {
 
 TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
     MainWindow& crashed = start();
+    crashed.recovery().setSourcePath("/levels/old.trq");
     crashed.trackPointer(20 * 16 + 1, 20 * 16 + 1);  // (21, 21), the border
     crashed.pressCell(Qt::LeftButton);
     crashed.trackPointer(1, 1);
@@ -117,7 +118,6 @@ TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
     crashed.trackPointer(10 * 16, 10 * 16);
     crashed.pressCell(Qt::LeftButton, Qt::ControlModifier);  // a fill
     crashed.levelCodeBox()->insertPlainText(QString::fromUtf8("typed Я"));
-    crashed.recovery().setSourcePath("/levels/old.trq");
     const MapGrid grid = crashed.document().grid();
     const FieldPicture picture = crashed.document().picture();
     crash(crashed);

@@ -4,14 +4,28 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+// Gives each test a state folder of its own, so that no test meets the recovery copies of
+// the windows another test left.
+class OwnStateFolder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        state_ = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state_->path()));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { state_.reset(); }
+
+    std::unique_ptr<QTemporaryDir> state_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
-    // Recovery copies of these windows stay in a folder of this run's own.
-    const QTemporaryDir state;
-    if (!state.isValid()) return 1;
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnStateFolder);
     return RUN_ALL_TESTS();
 }
