@@ -12,6 +12,7 @@
 #include "editor/field_view.h"
 #include "editor/main_window.h"
 #include "editor/prompts.h"
+#include "editor/recovery_keeper.h"
 #include "level/map_format.h"
 #include "level/material.h"
 
@@ -104,6 +105,22 @@ void BM_FillWholeEmptyFieldAndRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FillWholeEmptyFieldAndRedraw)->Unit(benchmark::kMicrosecond);
 
+// Whole-field fills alternating two materials, each a change of all 400 cells with its
+// repaint and its hand-off to the recovery writer, which writes meanwhile on its own thread.
+void BM_FillWholeFieldWithRecoveryHandOff(benchmark::State& state) {
+    FieldWindow w;
+    if (!w.shown()) return state.SkipWithError("window not shown");
+    bool left = true;
+    for (auto _ : state) {
+        w.form.pressCell(left ? Qt::LeftButton : Qt::RightButton, Qt::ControlModifier);
+        w.form.fieldView()->repaint();
+        left = !left;
+    }
+    w.form.recovery().waitIdle();
+    if (w.form.recovery().copyPath().empty()) state.SkipWithError("no recovery copy");
+}
+BENCHMARK(BM_FillWholeFieldWithRecoveryHandOff)->Unit(benchmark::kMicrosecond);
+
 // `forward`: the redo of that fill; otherwise its undo; each with the repaint.
 void walkWholeFieldFill(benchmark::State& state, bool forward) {
     FieldWindow w;
@@ -169,6 +186,9 @@ BENCHMARK(BM_HistoryMemoryWholeFieldSteps)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows' recovery copies go to a folder of this run's own.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

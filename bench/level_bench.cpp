@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <random>
 
 #include "level/level_code.h"
 #include "level/map_format.h"
 #include "level/material.h"
+#include "level/recovery_writer.h"
 #include "level/segment_list.h"
 #include "tests/support/random_map.h"
 
@@ -44,6 +46,28 @@ void BM_ParseMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseMap);
+
+// From the hand-off of a full map's recovery copy (with a 1,000-character code text) until
+// it is on disk: the writer's thread writes it with the safe save, fsync included. The
+// folder is under TMPDIR (or /tmp), which decides what "disk" means.
+void BM_RecoveryCopyToDisk(benchmark::State& state) {
+    std::string path = (std::filesystem::temp_directory_path() / "trellin-bench-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) return state.SkipWithError("no temporary folder");
+    {
+        RecoveryWriter writer(path + "/recovery", [&](const std::string& message) {
+            state.SkipWithError(message.c_str());
+        });
+        RecoveryCopy copy{formatMap(mixedMap()), std::string(1000, '7'), "/levels/a.trq", 0};
+        for (auto _ : state) {
+            ++copy.changedAt;
+            writer.hand(copy);
+            writer.waitIdle();
+        }
+        writer.close();
+    }
+    std::filesystem::remove_all(path);
+}
+BENCHMARK(BM_RecoveryCopyToDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace trellin

@@ -87,6 +87,17 @@ void FieldDocument::layField(const MapGrid& grid) {
     record(edit, "Lay level code");
 }
 
+void FieldDocument::layMap(const MapGrid& grid, const QString& text) {
+    FieldEdit edit(grid_, picture_);
+    for (int y = 1; y <= MapGrid::kStored; ++y) {
+        for (int x = 1; x <= MapGrid::kStored; ++x) {
+            grid_.set(x, y, grid.at(x, y));
+            redrawCell(edit, {x, y});
+        }
+    }
+    record(edit, text);
+}
+
 void FieldDocument::markSaved() { history_->setClean(); }
 
 void FieldDocument::layCells(FieldEdit& edit, const std::vector<Cell>& cells,

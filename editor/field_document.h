@@ -47,6 +47,9 @@ public:
 
     // Lays the field cells (columns and rows 1 to 20) of `grid` as one step.
     void layField(const MapGrid& grid);
+    // Lays every cell a map file holds (columns and rows 1 to 21) of `grid` as one step,
+    // named `text`; a cell whose value has no tile keeps its square.
+    void layMap(const MapGrid& grid, const QString& text);
 
     // The field as it is now is the saved state.
     void markSaved();

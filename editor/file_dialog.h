@@ -16,6 +16,9 @@ public:
     const FileDialogSetup& setup() const { return setup_; }
     const QString& lastPath() const { return lastPath_; }
 
+    // Offers `path` next time, as if it had been chosen.
+    void propose(const QString& path) { lastPath_ = path; }
+
     // The chosen path, or nothing when the user cancelled.
     std::optional<QString> execute(Prompts& prompts);
 

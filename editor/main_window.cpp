@@ -31,12 +31,16 @@
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
 #include "editor/prompts.h"
+#include "editor/recovery_keeper.h"
+#include "editor/recovery_offer.h"
 #include "editor/swatch.h"
 #include "editor/window_layout.h"
 #include "level/error_text.h"
 #include "level/level_code.h"
+#include "level/level_error.h"
 #include "level/map_format.h"
 #include "level/map_input.h"
+#include "level/recovery_copy.h"
 #include "level/safe_save.h"
 #include "level/segment_list.h"
 #include "level/strokes.h"
@@ -112,6 +116,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     historyKeys_->handOver(rowBox_);
     historyKeys_->keepFor(levelCodeBox_);
     addMaterialKeys(this, palette_);
+    recovery_ = std::make_unique<RecoveryKeeper>(*document_, *levelCodeBox_, userRecoveryFolder());
+    connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
     resize(layout::kClientSize);
     placeOnScreen();
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
@@ -286,6 +292,7 @@ bool MainWindow::saveMap() {
         mapTextBuffer_->setPlainText(codePageText(text));
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
+            recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
             document_->markSaved();
             saved = true;
         }
@@ -311,6 +318,7 @@ void MainWindow::readMapFile(const std::string& path) {
     mapTextBuffer_->clear();
     const std::string text = readMapText(path);
     mapTextBuffer_->setPlainText(codePageText(text));
+    recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     document_->loadMap(text);
 }
 
@@ -377,8 +385,7 @@ void MainWindow::listSegments() {
 
 bool MainWindow::codeUnsaved() const {
     // An emptied box holds nothing typed that could be lost.
-    const QTextDocument& code = *levelCodeBox_->document();
-    return code.isModified() && !code.isEmpty();
+    return holdsUnsavedText(*levelCodeBox_->document());
 }
 
 bool MainWindow::settleUnsavedWork(const QString& action) {
@@ -404,10 +411,34 @@ bool MainWindow::settleUnsavedWork(const QString& action) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (settleUnsavedWork("closing")) {
+        // Nothing is left to recover after a normal close.
+        guarded([&] { recovery_->close(); });
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+void MainWindow::offerRecovery() {
+    guarded([&] { offerRecoveryCopy(*this, prompts_, title_); });
+}
+
+void MainWindow::restore(const RecoveryCopy& copy) {
+    MapGrid grid;
+    parseMap(copy.mapText, grid);
+    const QString source = QFile::decodeName(QByteArray::fromStdString(copy.sourcePath));
+    recovery_->setSourcePath(source);
+    if (!source.isEmpty()) saveMapDialog_.propose(source);
+    document_->layMap(grid, "Restore");
+    levelCodeBox_->setPlainText(QString::fromStdString(copy.codeText));
+    levelCodeBox_->document()->setModified(true);
+}
+
+void MainWindow::reportRecoveryFailure(const QString& message) {
+    if (recoveryFailureTold_) return;
+    recoveryFailureTold_ = true;
+    showError(LevelError("Unsaved work cannot be kept for recovery after a crash: " +
+                         message.toStdString()));
 }
 
 void MainWindow::placeOnScreen() {

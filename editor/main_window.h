@@ -31,7 +31,9 @@ class FieldView;
 class HistoryKeys;
 class MaterialPalette;
 class Prompts;
+class RecoveryKeeper;
 class Swatch;
+struct RecoveryCopy;
 
 // The editor's one window: lays out the field's view, the material palette with its
 // swatches, the current-cell boxes, the level code box and the command buttons, and wires
@@ -48,6 +50,7 @@ public:
     // The cell X= and Y= show: the pointer's, or the cell cursor's when that moved last.
     Cell currentCell() const { return currentCell_; }
     const FileDialog& saveMapDialog() const { return saveMapDialog_; }
+    RecoveryKeeper& recovery() const { return *recovery_; }
 
     FieldView* fieldView() const { return fieldView_; }
     MaterialPalette* materialPalette() const { return palette_; }
@@ -83,6 +86,13 @@ public:
     bool saveLevelCode();
     void listSegments();
     void layLevelCode();
+    // At start: offers the newest recovery copy left by an editor that did not close
+    // normally (see recovery_offer.h).
+    void offerRecovery();
+    // Lays a recovery copy's map on the field as one step and its text in the code box, both
+    // as changed, and makes its source the file Save proposes. Throws LevelError for a map
+    // text that does not read, leaving everything as it was.
+    void restore(const RecoveryCopy& copy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +122,8 @@ private:
     // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
     // it, and saves it if so; tells whether the action may go on.
     bool settleUnsavedWork(const QString& action);
+    // Tells once per run that unsaved work cannot be kept, and why.
+    void reportRecoveryFailure(const QString& message);
 
     Prompts& prompts_;
     QString title_;
@@ -123,6 +135,9 @@ private:
     FileDialog saveCodeDialog_;
     FileDialog saveMapDialog_;
     FileDialog openMapDialog_;
+    // Goes before the controls it watches (a member, not a child).
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    bool recoveryFailureTold_ = false;
 
     QScrollArea* scrollArea_ = nullptr;
     Bevel* fieldFrame_ = nullptr;

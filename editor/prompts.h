@@ -19,6 +19,9 @@ struct FileDialogSetup {
 // The user's answer to the question asked before closing with unsaved work.
 enum class CloseAnswer { Save, Discard, Cancel };
 
+// The user's answer to the question about a recovery copy found at start.
+enum class RestoreAnswer { Restore, Discard, Later };
+
 // The modal questions the window asks the user: file dialogs, the error box and the
 // question before closing. The
 // program answers them with real dialogs; tests answer them directly.
@@ -36,6 +39,12 @@ public:
 
     // A modal question with Save, Discard and Cancel; closing it or Escape is Cancel.
     virtual CloseAnswer askToSaveChanges(const QString& caption, const QString& text) = 0;
+
+    // A modal question with Restore (the default), Discard and Later; closing it or Escape
+    // is Later. A front end that cannot ask keeps the copy for later.
+    virtual RestoreAnswer askToRestore(const QString& /*caption*/, const QString& /*text*/) {
+        return RestoreAnswer::Later;
+    }
 };
 
 }  // namespace trellin

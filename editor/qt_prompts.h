@@ -17,6 +17,7 @@ public:
                                       const QString& offered) override;
     void showError(const QString& caption, const QString& text) override;
     CloseAnswer askToSaveChanges(const QString& caption, const QString& text) override;
+    RestoreAnswer askToRestore(const QString& caption, const QString& text) override;
 };
 
 }  // namespace trellin

@@ -8,8 +8,11 @@ namespace trellin {
 
 void showWindow(MainWindow& window, const std::optional<QString>& mapPath) {
     window.show();
-    if (!mapPath) return;
-    QTimer::singleShot(0, &window, [&window, path = *mapPath] { window.openMap(path); });
+    // Unsaved work from a crash comes first, before a map given at start replaces the field.
+    QTimer::singleShot(0, &window, [&window, mapPath] {
+        window.offerRecovery();
+        if (mapPath) window.openMap(*mapPath);
+    });
 }
 
 }  // namespace trellin

@@ -38,6 +38,8 @@ public:
     std::vector<Shown> errors;
     std::deque<CloseAnswer> closeAnswers;
     std::vector<Shown> questions;
+    std::deque<RestoreAnswer> restoreAnswers;
+    std::vector<Shown> restoreQuestions;
 
     std::optional<QString> choosePath(const FileDialogSetup& dialog,
                                       const QString& offered) override {
@@ -63,6 +65,16 @@ public:
         }
         const CloseAnswer answer = closeAnswers.front();
         closeAnswers.pop_front();
+        return answer;
+    }
+    RestoreAnswer askToRestore(const QString& caption, const QString& text) override {
+        restoreQuestions.push_back({caption, text});
+        if (restoreAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question " << text.toStdString();
+            return RestoreAnswer::Later;
+        }
+        const RestoreAnswer answer = restoreAnswers.front();
+        restoreAnswers.pop_front();
         return answer;
     }
 };

@@ -12,6 +12,8 @@ trellin=$1
 screenshot=${2:-}
 
 work=$(mktemp -d)
+# Recovery copies of this run stay in its own folder.
+export XDG_STATE_HOME=$work/state
 xvfb_pid=
 app_pid=
 cleanup() {
@@ -202,7 +204,7 @@ app_pid=
         case $n in 21) echo -2 ;; 419) echo 2 ;; *) echo 0 ;; esac
     done | sed 's/$/\r/'
 } >"$work/start.trq"
-QT_QPA_PLATFORM=xcb "$trellin" "$work/start.trq" 2>"$work/trellin.log" &
+XDG_STATE_HOME=$work/state-map QT_QPA_PLATFORM=xcb "$trellin" "$work/start.trq" 2>"$work/trellin.log" &
 app_pid=$!
 wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window for MAP"
 window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)

@@ -91,6 +91,49 @@ TEST(QtPromptsTest, CloseQuestionHasSaveDiscardCancelAndEscapeIsCancel) {
     }
 }
 
+TEST(QtPromptsTest, RestoreQuestionHasRestoreDiscardLaterAndEscapeIsLater) {
+    // Buttons by their captions, in the order shown.
+    const auto button = [](QMessageBox* box, const QString& text) -> QAbstractButton* {
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == text) return b;
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        RestoreAnswer expected;
+    };
+    const Case cases[] = {
+        {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         RestoreAnswer::Restore},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         RestoreAnswer::Later},
+        {"Discard", [&](QMessageBox* box) { button(box, "&Discard")->click(); },
+         RestoreAnswer::Discard},
+        {"Later", [&](QMessageBox* box) { button(box, "&Later")->click(); }, RestoreAnswer::Later},
+        {"Restore", [&](QMessageBox* box) { button(box, "&Restore")->click(); },
+         RestoreAnswer::Restore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtPrompts prompts;
+        bool seen = false;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            seen = true;
+            EXPECT_EQ(box->windowTitle(), "trellin");
+            EXPECT_EQ(box->text(), "<i>unsaved</i>");
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_EQ(box->buttons().size(), 3);
+            EXPECT_TRUE(box->isModal());
+            c.answer(box);
+        });
+        EXPECT_EQ(prompts.askToRestore("trellin", "<i>unsaved</i>"), c.expected);
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST(QtPromptsTest, ErrorBoxForAHugeMessageComesUpAndCloses) {
     QtPrompts prompts;
     QString shownText;

@@ -9,9 +9,12 @@
 set -euo pipefail
 trellin=$1
 export QT_QPA_PLATFORM=offscreen
+# Recovery copies of this run stay in its own folder.
+XDG_STATE_HOME=$(mktemp -d)
+export XDG_STATE_HOME
 
 pid=
-trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true' EXIT
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true; rm -rf "$XDG_STATE_HOME"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Bit `signal` of the mask `field` (SigCgt: caught, SigIgn: ignored) of process `pid`.

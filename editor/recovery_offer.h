@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace trellin {
+
+class MainWindow;
+class Prompts;
+struct RecoveryCopy;
+
+// The question about a copy: where it came from and when it last changed.
+QString restoreQuestion(const RecoveryCopy& copy);
+
+// Claims the newest orphaned copy in the window's recovery folder and asks what to do with
+// it: Restore lays it in the window and makes it the window's own copy; Discard deletes
+// it; Later leaves it for the next start. Copies that cannot be read are set aside and
+// told through the window's error box. Does nothing when there is no orphan. Throws
+// LevelError when a discarded copy cannot be deleted.
+void offerRecoveryCopy(MainWindow& window, Prompts& prompts, const QString& title);
+
+}  // namespace trellin

@@ -1,0 +1,444 @@
+#!/usr/bin/env python3
+"""Recovery copies with the real editor in its own X server, driven by real pointer and
+keyboard input, and ended by SIGKILL at random moments.
+
+Every editor started here gets a state folder (XDG_STATE_HOME) of its scenario's own. The
+field on the screen is compared pixel for pixel with trellin-convert's picture of the copy's
+map, and the map saved after Restore byte for byte with the copy's map text.
+
+Usage: recovery_end_to_end.py path/to/trellin path/to/trellin-convert [kill-runs]
+"""
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+TRELLIN, CONVERT = sys.argv[1], sys.argv[2]
+KILL_RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+WORK = tempfile.mkdtemp(prefix="trellin-recovery-")
+CODES = [-2, 0, 1, 2, 5, 6, -3, -4, -5, -6]  # palette positions 0 to 9
+EMPTY = tuple([0] * 441)
+BLANK = []  # the field of a new editor, before anything is drawn: the window's background
+processes = []
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(predicate, seconds=30.0, step=0.1):
+    end = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            return value
+        time.sleep(step)
+
+
+def xdo(*args):
+    run = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    return run.stdout.split()
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+    processes.append(xvfb)
+    os.close(write)
+    with os.fdopen(read) as display:
+        number = display.readline().strip()
+    if not number:
+        fail("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+
+
+def recovery_folder(state):
+    return os.path.join(state, "trellin", "recovery")
+
+
+def files_in(state, suffix):
+    folder = recovery_folder(state)
+    if not os.path.isdir(folder):
+        return []
+    return sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(suffix))
+
+
+def read_copy(path):
+    """The copy file's fields, or None when it cannot be read as one."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return None
+    header = b"Trellin recovery copy 1\n"
+    if not data.startswith(header):
+        return None
+    rest = data[len(header):]
+    line, rest = rest.split(b"\n", 1)
+    copy = {"changed": int(line.split()[1])}
+    for name in ("source", "map", "code"):
+        line, rest = rest.split(b"\n", 1)
+        size = int(line.split()[1])
+        copy[name], rest = rest[:size], rest[size + 1:]
+    return copy
+
+
+def writing(folder):
+    """Whether a copy's write is under way (or was cut): the safe save's temporary file."""
+    try:
+        return any(n.startswith(".trellin-") for n in os.listdir(folder))
+    except FileNotFoundError:
+        return False
+
+
+def kill_when_writing(editor, state):
+    end = time.monotonic() + 3
+    while time.monotonic() < end and not writing(recovery_folder(state)):
+        pass
+    editor.process.send_signal(signal.SIGKILL)
+
+
+def cells_of(map_text):
+    return tuple(int(line) for line in map_text.decode().split("\r\n")[:441])
+
+
+def only_copy(state):
+    copies = files_in(state, ".copy")
+    return read_copy(copies[0]) if len(copies) == 1 else None
+
+
+def rendered(map_text):
+    """trellin-convert's 320 x 320 picture of a map, one grey byte a pixel."""
+    path = os.path.join(WORK, "render.trq")
+    with open(path, "wb") as f:
+        f.write(map_text)
+    subprocess.run([CONVERT, "render", path, "-o", path + ".png"], check=True)
+    return subprocess.run(["convert", path + ".png", "-colorspace", "gray", "-depth", "8",
+                           "gray:-"], check=True, capture_output=True).stdout
+
+
+class Editor:
+    def __init__(self, state, *args, prefix=()):
+        env = dict(os.environ, XDG_STATE_HOME=state, QT_QPA_PLATFORM="xcb")
+        self.log = open(os.path.join(WORK, "trellin.log"), "ab")
+        self.process = subprocess.Popen([*prefix, TRELLIN, *args], env=env, stderr=self.log)
+        processes.append(self.process)
+        found = wait_for(lambda: xdo("search", "--all", "--onlyvisible", "--pid",
+                                     self.process.pid, "--name", "^Trellin$"))
+        if not found:
+            fail("no window")
+        self.window = found[0]
+        geometry = dict(kv.split("=") for kv in xdo("getwindowgeometry", "--shell",
+                                                    self.window))
+        self.x, self.y = int(geometry["X"]), int(geometry["Y"])
+        time.sleep(0.3)
+
+    def boxes(self):
+        """This editor's other windows: its questions and error boxes."""
+        return [w for w in xdo("search", "--all", "--onlyvisible", "--pid", self.process.pid,
+                               "--name", "^trellin$") if w != self.window]
+
+    def answer(self, *keys):
+        box = wait_for(self.boxes, 15)
+        if not box:
+            fail("no question or error box")
+        box = box[0]
+        if not wait_for(lambda: xdo("getwindowfocus") == [box], 3):
+            xdo("windowfocus", box)
+            wait_for(lambda: xdo("getwindowfocus") == [box], 5) or fail("the box has no focus")
+        time.sleep(0.2)
+        xdo("key", *keys)
+        wait_for(lambda: box not in self.boxes(), 10) or fail("the box stayed open")
+
+    def click(self, px, py, button=1, settle=True):
+        xdo("mousemove", "--sync", self.x + px, self.y + py, "click", button)
+        if settle:
+            time.sleep(0.05)
+
+    def lay(self, x, y, position, settle=True):
+        self.click(336 + 8 + 20, 8 + 18 + 27 * position + 13)
+        self.click(8 + (x - 1) * 16 + 8, 8 + (y - 1) * 16 + 8, settle=settle)
+
+    def field(self):
+        shot = os.path.join(WORK, "screen.png")
+        subprocess.run(["import", "-window", "root", shot], check=True)
+        return subprocess.run(["convert", shot, "-crop",
+                               "320x320+%d+%d" % (self.x + 8, self.y + 8), "+repage",
+                               "-colorspace", "gray", "-depth", "8", "gray:-"],
+                              check=True, capture_output=True).stdout
+
+    def shows(self, picture, seconds=15):
+        return wait_for(lambda: self.field() == picture, seconds, 0.5)
+
+    def save_map(self, path):
+        self.click(8 + 37, 336 + 12)
+        dialog = wait_for(lambda: xdo("search", "--onlyvisible", "--name", "^Save"))
+        if not dialog:
+            fail("no save dialog")
+        if not wait_for(lambda: xdo("getwindowfocus") == dialog[:1], 3):
+            xdo("windowfocus", dialog[0])
+        time.sleep(0.3)
+        xdo("key", "ctrl+a")
+        xdo("type", "--delay", 10, path)
+        xdo("key", "Return")
+        wait_for(lambda: os.path.exists(path)) or fail("no map saved at " + path)
+        time.sleep(0.2)
+
+    def focus(self):
+        xdo("windowfocus", self.window)
+        wait_for(lambda: xdo("getwindowfocus") == [self.window], 5)
+
+    def kill(self):
+        self.process.send_signal(signal.SIGKILL)
+        self.process.wait()
+
+
+def new_state(name):
+    state = os.path.join(WORK, name)
+    os.makedirs(state)
+    return state
+
+
+def kill_at_random_moments():
+    rng = random.Random(int(os.environ.get("RECOVERY_SEED", time.time())))
+    cut_writes = 0
+    for run in range(KILL_RUNS):
+        state = new_state("kill%d" % run)
+        editor = Editor(state)
+        cells = list(EMPTY)
+        before = tuple(cells)
+        steps = rng.randint(1, 5)
+        killer = None
+        for step in range(steps):
+            x, y, position = rng.randint(1, 20), rng.randint(1, 20), rng.randrange(10)
+            before = tuple(cells)
+            if step + 1 == steps and run % 2 == 0:
+                # Watches from before the last click and kills the moment that change's copy
+                # is seen being written (its temporary file is there), cutting the write.
+                killer = threading.Thread(target=kill_when_writing, args=(editor, state))
+                killer.start()
+            editor.lay(x, y, position, settle=step + 1 < steps)
+            cells[(y - 1) * 21 + (x - 1)] = CODES[position]
+            if step + 1 < steps and tuple(cells) != before:
+                # Each change but the last is known to be on disk before the next.
+                wait_for(lambda: (only_copy(state) or {}).get("map") and
+                         cells_of(only_copy(state)["map"]) == tuple(cells), 10) or \
+                    fail("run %d: change %d never reached the copy" % (run, step))
+        if killer:
+            killer.join()
+        else:
+            time.sleep(rng.uniform(0, 0.02))
+        editor.kill()
+        cut_writes += writing(recovery_folder(state))
+        copy = only_copy(state)
+        if tuple(cells) == EMPTY:
+            continue
+        if copy is None:
+            if before != EMPTY:
+                fail("run %d: no whole copy after the kill" % run)
+            continue
+        if cells_of(copy["map"]) not in (tuple(cells), before):
+            fail("run %d: the copy lost more than the last change" % run)
+
+        editor = Editor(state)
+        editor.answer("Return")  # Restore, the default
+        if not editor.shows(rendered(copy["map"])):
+            fail("run %d: the restored field differs from the copy on screen" % run)
+        saved = os.path.join(WORK, "saved%d.trq" % run)
+        editor.save_map(saved)
+        with open(saved, "rb") as f:
+            if f.read() != copy["map"]:
+                fail("run %d: the saved map differs from the copy cell for cell" % run)
+        wait_for(lambda: not files_in(state, ".copy"), 5) or fail("saved, yet a copy stays")
+        editor.kill()
+    print("PASS: %d runs killed by SIGKILL, %d of them during a copy's write; each restored "
+          "the last completed change pixel for pixel and cell for cell" % (KILL_RUNS, cut_writes))
+
+
+def crashed_with(state, x, y, position):
+    """Starts an editor, lays one cell, waits for its copy and kills it; the copy's map."""
+    editor = Editor(state)
+    before = set(files_in(state, ".copy"))
+    editor.lay(x, y, position)
+    copy = wait_for(lambda: set(files_in(state, ".copy")) - before, 10)
+    if not copy:
+        fail("no copy after an edit")
+    wait_for(lambda: read_copy(next(iter(copy))), 5)
+    editor.kill()
+    return read_copy(next(iter(copy)))["map"]
+
+
+def discard_and_later():
+    state = new_state("answers")
+    text = crashed_with(state, 5, 5, 9)
+    editor = Editor(state)
+    editor.answer("Escape")  # Later
+    if not editor.shows(BLANK[0], 5):
+        fail("Later changed the field")
+    editor.kill()
+    if len(files_in(state, ".copy")) != 1:
+        fail("Later did not keep the copy")
+    editor = Editor(state)
+    editor.answer("alt+d")  # Discard
+    wait_for(lambda: not files_in(state, ".copy"), 5) or fail("Discard kept the copy")
+    if files_in(state, ".lock"):
+        fail("Discard left the lock file")
+    editor.kill()
+    editor = Editor(state)
+    time.sleep(1.5)
+    if editor.boxes():
+        fail("asked again after Discard")
+    editor.kill()
+    assert text
+    print("PASS: Later keeps the copy and the field; Discard deletes it and nothing is asked again")
+
+
+def formatted(cells):
+    return b"".join(b"%d\r\n" % c for c in cells)
+
+
+def two_editors():
+    state = new_state("two")
+    first = Editor(state)
+    first.lay(1, 1, 5)
+    wait_for(lambda: only_copy(state), 10) or fail("no copy of the first editor")
+    second = Editor(state)
+    time.sleep(1.5)
+    if second.boxes():
+        fail("the second editor offered the first one's copy while it runs")
+    time.sleep(0.01)
+    second.lay(2, 2, 3)
+    wait_for(lambda: len(files_in(state, ".copy")) == 2, 10) or fail("no second copy")
+    time.sleep(0.3)
+    maps = {}
+    for path in files_in(state, ".copy"):
+        copy = read_copy(path)
+        maps[copy["changed"]] = copy["map"]
+    first.kill()
+    second.kill()
+    older, newer = (maps[changed] for changed in sorted(maps))
+    # The newest first; the restored work, killed again, is the newest at the next start,
+    # and once it is discarded the other comes.
+    for answer, expected in (("Return", newer), ("alt+d", None), ("Return", older)):
+        editor = Editor(state)
+        editor.answer(answer)
+        if expected and not editor.shows(rendered(expected)):
+            fail("the restored field is not the expected copy's")
+        editor.kill()
+    print("PASS: two editors keep a copy each, neither offered while they run; the newest "
+          "is offered first, the other at the next start")
+
+
+def unwritable_state():
+    state = new_state("unwritable")
+    blocker = os.path.join(state, "trellin")
+    with open(blocker, "w"):
+        pass  # a file where the folder should be: it cannot be made
+    told_once_and_editing_goes_on(Editor(state), "a state folder that cannot be made")
+
+
+def read_only_state():
+    state = new_state("read_only")
+    os.makedirs(recovery_folder(state))
+    if os.geteuid() != 0:
+        os.chmod(recovery_folder(state), 0o555)
+        prefix = ()
+    elif subprocess.run(["unshare", "-m", "true"]).returncode == 0:
+        # Root writes anywhere: the folder is mounted read-only for the editor alone.
+        prefix = ("unshare", "-m", "--propagation", "private", "sh", "-c",
+                  'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && '
+                  'exec "$@"', "sh", recovery_folder(state))
+    else:
+        print("SKIP: root without mount namespaces, so no read-only state folder")
+        return
+    told_once_and_editing_goes_on(Editor(state, prefix=prefix), "a read-only state folder")
+
+
+def told_once_and_editing_goes_on(editor, what):
+    editor.lay(3, 3, 5)
+    editor.answer("Return")  # the error box, once
+    editor.lay(4, 3, 5)
+    editor.lay(5, 3, 5)
+    time.sleep(1.5)
+    if editor.boxes():
+        fail("the error was told twice")
+    cells = list(EMPTY)
+    for x in (3, 4, 5):
+        cells[2 * 21 + x - 1] = CODES[5]
+    if not editor.shows(rendered(formatted(cells)), 5):
+        fail("editing did not go on")
+    editor.kill()
+    print("PASS: %s is told once and editing goes on" % what)
+
+
+def with_map_argument():
+    state = new_state("with_map")
+    text = crashed_with(state, 7, 7, 4)
+    cells = list(EMPTY)
+    cells[0] = -6
+    map_path = os.path.join(WORK, "start.trq")
+    with open(map_path, "wb") as f:
+        f.write(formatted(cells))
+    editor = Editor(state, map_path)
+    box = wait_for(editor.boxes, 15) or fail("no question before the map")
+    xdo("windowmove", box[0], 700, 600)  # off the field, which must still be blank
+    if not editor.shows(BLANK[0], 5):
+        fail("the map was opened before the question")
+    editor.answer("Escape")  # Later: then the map opens
+    if not editor.shows(rendered(formatted(cells))):
+        fail("the map did not open after Later")
+    editor.kill()
+    editor = Editor(state, map_path)
+    editor.answer("Return")  # Restore; opening the map then asks about the restored work
+    editor.answer("Escape")  # Cancel the opening
+    if not editor.shows(rendered(text)):
+        fail("the restored field was not kept")
+    editor.kill()
+    print("PASS: with trellin MAP the question comes first; after Restore the map's opening "
+          "asks before replacing the restored work")
+
+
+def undo_to_saved():
+    state = new_state("undo")
+    editor = Editor(state)
+    BLANK.append(editor.field())
+    editor.lay(9, 9, 5)
+    wait_for(lambda: only_copy(state), 10) or fail("no copy after an edit")
+    editor.focus()
+    xdo("key", "ctrl+z")
+    wait_for(lambda: not files_in(state, ".copy"), 10) or fail("undo to the start kept a copy")
+    xdo("key", "ctrl+y")
+    wait_for(lambda: only_copy(state), 10) or fail("redo made no copy")
+    editor.kill()
+    print("PASS: undo back to the starting state removes the copy, redo brings it back")
+
+
+def main():
+    try:
+        start_xvfb()
+        undo_to_saved()
+        discard_and_later()
+        two_editors()
+        unwritable_state()
+        read_only_state()
+        with_map_argument()
+        kill_at_random_moments()
+    finally:
+        for process in reversed(processes):
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        shutil.rmtree(WORK, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,204 @@
+// The window's recovery copy: kept after each change, gone with nothing unsaved, offered and
+// laid back at the next start; a folder that cannot be written is told once.
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <filesystem>
+
+#include "editor/recovery_keeper.h"
+#include "editor/recovery_offer.h"
+#include "editor_fixture.h"
+#include "level/map_format.h"
+#include "level/recovery_copy.h"
+#include "level/recovery_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace trellin {
+namespace {
+
+// Windows made one after another over one state folder of the test's own, as successive
+// starts of the program would see it.
+class RecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(state.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    }
+
+    MainWindow& start() {
+        windows.push_back(std::make_unique<MainWindow>(prompts));
+        MainWindow& window = *windows.back();
+        window.show();
+        window.trackPointer(5 * 16 + 1, 6 * 16 + 1);  // cell (6, 7)
+        return window;
+    }
+    // As a crash ends a window: no close, the copy stays.
+    void crash(MainWindow& window) {
+        window.recovery().waitIdle();
+        for (auto& w : windows) {
+            if (w.get() == &window) w.reset();
+        }
+    }
+
+    std::string folder() const { return userRecoveryFolder(); }
+    std::vector<std::string> files(const std::string& suffix) const {
+        std::vector<std::string> found;
+        if (!std::filesystem::is_directory(folder())) return found;
+        for (const auto& e : std::filesystem::directory_iterator(folder())) {
+            if (e.path().string().ends_with(suffix)) found.push_back(e.path().string());
+        }
+        return found;
+    }
+    std::optional<RecoveryCopy> onlyCopy() const {
+        const auto copies = files(".copy");
+        if (copies.size() != 1) return std::nullopt;
+        return parseRecoveryCopy(readBytes(copies.front()));
+    }
+
+    QTemporaryDir state;
+    FakePrompts prompts;
+    std::vector<std::unique_ptr<MainWindow>> windows;
+};
+
+TEST_F(RecoveryTest, FollowsEveryChangeAndGoesWithNothingUnsaved) {
+    MainWindow& window = start();
+    window.pressCell(Qt::LeftButton);
+    window.recovery().waitIdle();
+    std::optional<RecoveryCopy> copy = onlyCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->mapText, formatMap(window.document().grid()));
+    EXPECT_EQ(copy->sourcePath, "");
+    EXPECT_NEAR(static_cast<double>(copy->changedAt),
+                static_cast<double>(QDateTime::currentMSecsSinceEpoch()), 60'000);
+
+    window.document().history()->undo();  // back to the start
+    window.recovery().waitIdle();
+    EXPECT_TRUE(files(".copy").empty());
+    window.document().history()->redo();
+    window.recovery().waitIdle();
+    ASSERT_TRUE(onlyCopy());
+    EXPECT_EQ(onlyCopy()->mapText, formatMap(window.document().grid()));
+
+    // Typed text alone is unsaved work; Make level's is not.
+    window.document().history()->undo();
+    QTest::keyClicks(window.levelCodeBox(), "1,2");
+    window.recovery().waitIdle();
+    ASSERT_TRUE(onlyCopy());
+    EXPECT_EQ(onlyCopy()->codeText, "1,2");
+    window.makeLevelCode();
+    window.recovery().waitIdle();
+    EXPECT_TRUE(files(".copy").empty());
+}
+
+TEST_F(RecoveryTest, SavedStateAndNormalCloseLeaveNothing) {
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("level.trq"));
+    MainWindow& window = start();
+    window.pressCell(Qt::LeftButton);
+    prompts.answers.push_back(path);
+    ASSERT_TRUE(window.saveMap());
+    window.recovery().waitIdle();
+    EXPECT_TRUE(files(".copy").empty());
+    window.pressCell(Qt::RightButton);
+    window.recovery().waitIdle();
+    ASSERT_TRUE(onlyCopy());
+    EXPECT_EQ(onlyCopy()->sourcePath, dir.file("level.trq"));
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(files("").empty());
+}
+
+TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
+    MainWindow& crashed = start();
+    crashed.recovery().setSourcePath("/levels/old.trq");
+    crashed.trackPointer(20 * 16 + 1, 20 * 16 + 1);  // (21, 21), the border
+    crashed.pressCell(Qt::LeftButton);
+    crashed.trackPointer(1, 1);
+    crashed.pressCell(Qt::LeftButton);
+    crashed.trackPointer(10 * 16, 10 * 16);
+    crashed.pressCell(Qt::LeftButton, Qt::ControlModifier);  // a fill
+    crashed.levelCodeBox()->insertPlainText(QString::fromUtf8("typed Я"));
+    const MapGrid grid = crashed.document().grid();
+    const FieldPicture picture = crashed.document().picture();
+    crash(crashed);
+
+    MainWindow& window = start();
+    prompts.restoreAnswers.push_back(RestoreAnswer::Restore);
+    window.offerRecovery();
+    ASSERT_EQ(prompts.restoreQuestions.size(), 1u);
+    EXPECT_TRUE(prompts.restoreQuestions[0].text.startsWith(
+        "Trellin was closed without saving. Restore the unsaved level?\n\nFrom: old.trq (in "
+        "/levels)\nLast changed: "))
+        << prompts.restoreQuestions[0].text.toStdString();
+    EXPECT_TRUE(prompts.errors.empty());
+    EXPECT_EQ(window.document().grid(), grid);
+    ASSERT_TRUE(window.document().picture().exists());
+    EXPECT_TRUE(std::equal(picture.pixels(), picture.pixels() + kFieldPixels * kFieldPixels,
+                           window.document().picture().pixels()));
+    EXPECT_EQ(window.document().history()->count(), 1);
+    EXPECT_TRUE(window.document().isModified());
+    EXPECT_EQ(window.levelCodeBox()->toPlainText(), QString::fromUtf8("typed Я"));
+    EXPECT_TRUE(window.levelCodeBox()->document()->isModified());
+    // The adopted copy is the window's own: one copy, nothing offered to another start.
+    window.recovery().waitIdle();
+    EXPECT_EQ(files(".copy").size(), 1u);
+    EXPECT_EQ(onlyCopy()->mapText, formatMap(grid));
+    EXPECT_FALSE(claimNewestOrphan(folder()).newest);
+
+    prompts.answers.push_back(std::nullopt);
+    window.saveMap();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].offered, "/levels/old.trq");
+
+    // Undo takes the restore back as one step: nothing unsaved in the field.
+    window.document().history()->undo();
+    EXPECT_EQ(window.document().grid(), MapGrid{});
+}
+
+TEST_F(RecoveryTest, DiscardDeletesLaterKeepsTwoWindowsKeepTheirOwn) {
+    MainWindow& first = start();
+    first.pressCell(Qt::LeftButton);
+    first.recovery().waitIdle();
+    MainWindow& second = start();
+    second.offerRecovery();  // the first runs: nothing to offer, nothing asked
+    EXPECT_TRUE(prompts.restoreQuestions.empty());
+    second.pressCell(Qt::LeftButton);
+    second.recovery().waitIdle();
+    EXPECT_EQ(files(".copy").size(), 2u);
+    crash(first);
+    crash(second);
+
+    MainWindow& later = start();
+    prompts.restoreAnswers = {RestoreAnswer::Later};
+    later.offerRecovery();
+    EXPECT_FALSE(later.document().isModified());
+    EXPECT_EQ(files(".copy").size(), 2u);
+    MainWindow& discarding = start();
+    prompts.restoreAnswers = {RestoreAnswer::Discard, RestoreAnswer::Discard};
+    discarding.offerRecovery();
+    discarding.offerRecovery();
+    EXPECT_EQ(prompts.restoreQuestions.size(), 3u);
+    EXPECT_TRUE(files(".copy").empty());
+    EXPECT_TRUE(files(".lock").empty());
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(RecoveryTest, AFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {
+    TempDir dir;
+    writeBytes(dir.file("file"), "");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(QString::fromStdString(dir.file("file"))));
+    MainWindow& window = start();
+    for (int i = 0; i < 3; ++i) {
+        window.pressCell(i % 2 == 0 ? Qt::LeftButton : Qt::RightButton);
+        window.recovery().waitIdle();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].text.toStdString(),
+              "Unsaved work cannot be kept for recovery after a crash: Cannot create folder " +
+                  dir.file("file") + " (Not a directory)");
+    EXPECT_EQ(window.document().history()->count(), 3);
+}
+
+}  // namespace
+}  // namespace trellin

@@ -1,0 +1,236 @@
+// Recovery copies: their file format read back as untrusted input, the folder rule, the
+// locks that tell a running editor's copy from an orphan, and the writer's hand-off.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <set>
+
+#include "level/level_error.h"
+#include "level/map_format.h"
+#include "level/recovery_copy.h"
+#include "level/recovery_store.h"
+#include "level/recovery_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace trellin {
+namespace {
+
+RecoveryCopy sampleCopy(std::int64_t time = 1'700'000'000'123) {
+    MapGrid grid;
+    grid.set(3, 4, 5);
+    grid.set(21, 21, -2);
+    return {formatMap(grid), std::string("code\nwith\0nul \xd0\xaf", 16), "/levels/one\n.trq",
+            time};
+}
+
+std::set<std::string> filesIn(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(RecoveryCopyFormat, RoundTripsAnyBytes) {
+    for (const RecoveryCopy& copy :
+         {sampleCopy(), RecoveryCopy{}, RecoveryCopy{"", "\n\n", "", 0},
+          RecoveryCopy{formatMap(MapGrid{}), std::string(100'000, 'x'), "a", 1}}) {
+        EXPECT_EQ(parseRecoveryCopy(formatRecoveryCopy(copy)), copy);
+    }
+}
+
+TEST(RecoveryCopyFormat, EveryCutOrChangedByteIsDamageNotACrash) {
+    const std::string whole = formatRecoveryCopy(sampleCopy());
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        EXPECT_THROW(parseRecoveryCopy(std::string_view(whole).substr(0, size)), LevelError)
+            << size;
+    }
+    // A length field that claims more than the file has, or that is not a number.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"source 16", "source 99999999999999"},
+             {"source 16", "source -1"},
+             {"source 16", "source x"},
+             {"changed 1", "changed -1"},
+             {"Trellin recovery copy 1", "Trellin recovery copy 2"}}) {
+        std::string bytes = whole;
+        bytes.replace(bytes.find(from), from.size(), to);
+        EXPECT_THROW(parseRecoveryCopy(bytes), LevelError) << to;
+    }
+    EXPECT_THROW(parseRecoveryCopy(whole + "x"), LevelError);
+}
+
+TEST(RecoveryCopyFormat, AMapTextThatDoesNotReadIsDamage) {
+    RecoveryCopy copy = sampleCopy();
+    copy.mapText = "1\r\nbrick\r\n";
+    try {
+        parseRecoveryCopy(formatRecoveryCopy(copy));
+        FAIL() << "no error";
+    } catch (const LevelError& error) {
+        EXPECT_STREQ(error.what(),
+                     "The recovery copy is damaged (map: 'brick' is not a valid integer value)");
+    }
+}
+
+TEST(RecoveryFolder, StateHomeWhenAbsoluteElseHome) {
+    struct Case {
+        const char* state;
+        const char* home;
+        std::string folder;
+    };
+    for (const Case& c : std::vector<Case>{{"/s", "/h", "/s/trellin/recovery"},
+                                           {nullptr, "/h", "/h/.local/state/trellin/recovery"},
+                                           {"", "/h", "/h/.local/state/trellin/recovery"},
+                                           {"relative/s", "/h", "/h/.local/state/trellin/recovery"},
+                                           {nullptr, "relative", ""},
+                                           {nullptr, nullptr, ""}}) {
+        EXPECT_EQ(recoveryFolder(c.state, c.home), c.folder)
+            << (c.state ? c.state : "(null)") << " " << (c.home ? c.home : "(null)");
+    }
+}
+
+TEST(RecoveryStore, ARunningEditorsCopyIsNeverAnOrphanAcrossWrites) {
+    TempDir dir;
+    const std::string folder = dir.file("made/by/write");
+    auto own = std::make_unique<OwnRecoveryCopy>(folder);
+    EXPECT_EQ(own->copyPath(), "");
+    for (int i = 0; i < 3; ++i) {
+        own->write(sampleCopy(i));
+        // Each write renames a new file over the copy; the lock must survive that.
+        EXPECT_FALSE(claimNewestOrphan(folder).newest) << i;
+    }
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    const std::string path = own->copyPath();
+    own.reset();  // as a crash would: the copy stays, the lock goes
+    OrphanSearch found = claimNewestOrphan(folder);
+    ASSERT_TRUE(found.newest);
+    EXPECT_EQ(found.newest->copy, sampleCopy(2));
+    EXPECT_EQ(found.newest->copyPath(), path);
+    // Claimed by one starting editor, it is not offered to another meanwhile.
+    EXPECT_FALSE(claimNewestOrphan(folder).newest);
+    found.newest.reset();  // Later
+    EXPECT_TRUE(claimNewestOrphan(folder).newest);
+}
+
+TEST(RecoveryStore, NewestByTheCopysOwnTimeNotTheFileTime) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    std::vector<std::string> paths;
+    for (const std::int64_t time : {300, 100, 200}) {
+        OwnRecoveryCopy own(folder);
+        own.write(sampleCopy(time));
+        paths.push_back(own.copyPath());
+    }
+    // The file times say the opposite of the copies' own.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const utimbuf times{static_cast<time_t>(1000 - 100 * i),
+                            static_cast<time_t>(1000 - 100 * i)};
+        ASSERT_EQ(::utime(paths[i].c_str(), &times), 0);
+    }
+    OrphanSearch found = claimNewestOrphan(folder);
+    ASSERT_TRUE(found.newest);
+    EXPECT_EQ(found.newest->copy.changedAt, 300);
+    discardCopy(std::move(*found.newest));
+    found = claimNewestOrphan(folder);
+    ASSERT_TRUE(found.newest);
+    EXPECT_EQ(found.newest->copy.changedAt, 200);
+    EXPECT_EQ(filesIn(dir).size(), 4u);  // two copies, two lock files
+}
+
+TEST(RecoveryStore, DamagedCopiesAreToldOnceAndSetAsideStaleLocksGo) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    writeBytes(dir.file("aaaa.copy"), "Trellin recovery copy 1\nchanged 5\nsource 9\n");
+    writeBytes(dir.file("aaaa.lock"), "");
+    writeBytes(dir.file("bbbb.copy"), formatRecoveryCopy(sampleCopy(7)));  // no lock file
+    writeBytes(dir.file("cccc.lock"), "");                                 // no copy
+    OrphanSearch found = claimNewestOrphan(folder);
+    ASSERT_EQ(found.damaged.size(), 1u);
+    EXPECT_EQ(found.damaged[0],
+              "The recovery copy is damaged (source): kept as " + dir.file("aaaa.damaged"));
+    ASSERT_TRUE(found.newest);
+    EXPECT_EQ(found.newest->copy, sampleCopy(7));
+    found.newest.reset();
+    EXPECT_EQ(filesIn(dir), (std::set<std::string>{"aaaa.damaged", "bbbb.copy", "bbbb.lock"}));
+    EXPECT_TRUE(claimNewestOrphan(folder).damaged.empty());
+}
+
+TEST(RecoveryStore, RemoveCloseAndAdopt) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    {
+        OwnRecoveryCopy own(folder);
+        own.write(sampleCopy());
+        own.remove();  // nothing unsaved: no copy, the lock stays
+        EXPECT_EQ(filesIn(dir).size(), 1u);
+        own.write(sampleCopy());
+        own.close();  // a normal close
+        EXPECT_TRUE(filesIn(dir).empty());
+    }
+    {
+        OwnRecoveryCopy crashed(folder);
+        crashed.write(sampleCopy(1));
+    }
+    OrphanSearch found = claimNewestOrphan(folder);
+    ASSERT_TRUE(found.newest);
+    const std::string orphanPath = found.newest->copyPath();
+    OwnRecoveryCopy own(folder);
+    own.write(sampleCopy(2));
+    own.adopt(std::move(*found.newest));
+    EXPECT_EQ(own.copyPath(), orphanPath);
+    own.write(sampleCopy(3));
+    EXPECT_EQ(parseRecoveryCopy(readBytes(orphanPath)), sampleCopy(3));
+    EXPECT_EQ(filesIn(dir).size(), 2u);  // the adopted copy and its lock only
+    EXPECT_FALSE(claimNewestOrphan(folder).newest);
+}
+
+TEST(RecoveryStore, AFolderThatCannotBeMadeIsAnErrorWithItsReason) {
+    TempDir dir;
+    writeBytes(dir.file("file"), "");
+    OwnRecoveryCopy own(dir.file("file") + "/recovery");
+    try {
+        own.write(sampleCopy());
+        FAIL() << "no error";
+    } catch (const LevelError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create folder " + dir.file("file") + " (Not a directory)");
+    }
+    EXPECT_FALSE(claimNewestOrphan(dir.file("file") + "/recovery").newest);
+}
+
+TEST(RecoveryWriter, TheLatestHandedCopyWinsAndFailuresAreTold) {
+    TempDir dir;
+    std::vector<std::string> failures;
+    {
+        RecoveryWriter writer(dir.path().string(),
+                              [&](const std::string& m) { failures.push_back(m); });
+        for (int i = 0; i < 200; ++i) writer.hand(sampleCopy(i));
+        writer.waitIdle();
+        EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), sampleCopy(199));
+        writer.handRemoval();
+        writer.waitIdle();
+        EXPECT_EQ(filesIn(dir).size(), 1u);  // the lock only
+        writer.hand(sampleCopy(5));
+    }
+    // Handed work is finished before the writer goes, and the copy stays.
+    OrphanSearch found = claimNewestOrphan(dir.path().string());
+    ASSERT_TRUE(found.newest);
+    EXPECT_EQ(found.newest->copy, sampleCopy(5));
+    EXPECT_TRUE(failures.empty());
+
+    writeBytes(dir.file("file"), "");
+    {
+        RecoveryWriter writer(dir.file("file"),
+                              [&](const std::string& m) { failures.push_back(m); });
+        writer.hand(sampleCopy());
+        writer.waitIdle();
+        writer.hand(sampleCopy());  // tried again
+    }
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0], "Cannot create folder " + dir.file("file") + " (Not a directory)");
+}
+
+}  // namespace
+}  // namespace trellin
