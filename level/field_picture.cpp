@@ -1,10 +1,49 @@
 #include "level/field_picture.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 namespace trellin {
 namespace {
 
 constexpr std::uint8_t kWhite = 255;
 constexpr std::uint8_t kBlack = 0;
+
+constexpr SquareBits kWhiteSquare = [] {
+    SquareBits bits;
+    bits.rows.fill(0xffff);
+    return bits;
+}();
+
+// Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
+constexpr auto kBytesOfBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned i = 0; i < 8; ++i) table[bits][i] = (bits >> (7 - i)) & 1u ? kWhite : kBlack;
+    }
+    return table;
+}();
+
+// Eight pixels as a bit row, a bit set for each that is not black, the first pixel in the
+// most significant bit.
+unsigned bitsOfBytes(const std::uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        // Each byte's low bit becomes whether any of its bits is set; no bit crosses a byte.
+        word |= word >> 4;
+        word |= word >> 2;
+        word |= word >> 1;
+        word &= 0x0101010101010101u;
+        // Gathers the eight low bits into the top byte, the first byte's highest.
+        return static_cast<unsigned>((word * 0x8040201008040201u) >> 56);
+    } else {
+        unsigned row = 0;
+        for (int i = 0; i < 8; ++i) row = (row << 1) | (bytes[i] != kBlack);
+        return row;
+    }
+}
 
 }  // namespace
 
@@ -31,27 +70,16 @@ bool FieldPicture::drawCode(Cell cell, std::int32_t code) {
 }
 
 SquareBits FieldPicture::square(Cell cell) const {
-    SquareBits bits;
     const Square sq = squareOfCell(cell);
-    if (exists() && inside(sq)) {
-        // The history reads hundreds of squares per step: straight from the rows.
-        for (int dy = 0; dy < kCellPixels; ++dy) {
-            const std::uint8_t* line = pixels_.data() +
-                                       static_cast<std::size_t>(sq.top + dy) * kSize +
-                                       static_cast<std::size_t>(sq.left);
-            unsigned row = 0;
-            for (int dx = 0; dx < kCellPixels; ++dx) row = (row << 1) | (line[dx] != kBlack);
-            bits.rows[static_cast<std::size_t>(dy)] = static_cast<std::uint16_t>(row);
-        }
-        return bits;
-    }
+    // Squares lie on the 16-pixel grid, so one not inside the picture lies wholly outside.
+    if (!exists() || !inside(sq)) return kWhiteSquare;
+    // The history reads hundreds of squares per step: eight pixels at a time.
+    SquareBits bits;
     for (int dy = 0; dy < kCellPixels; ++dy) {
-        std::uint16_t row = 0;
-        for (int dx = 0; dx < kCellPixels; ++dx) {
-            if (isWhite(sq.left + dx, sq.top + dy))
-                row |= static_cast<std::uint16_t>(1u << (15 - dx));
-        }
-        bits.rows[static_cast<std::size_t>(dy)] = row;
+        const std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
+                                   static_cast<std::size_t>(sq.left);
+        bits.rows[static_cast<std::size_t>(dy)] =
+            static_cast<std::uint16_t>(bitsOfBytes(line) << 8 | bitsOfBytes(line + 8));
     }
     return bits;
 }
@@ -64,8 +92,8 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);
         const unsigned row = bits.rows[static_cast<std::size_t>(dy)];
-        for (int dx = 0; dx < kCellPixels; ++dx)
-            line[dx] = (row >> (15 - dx)) & 1u ? kWhite : kBlack;
+        std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
+        std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
     }
 }
 
