@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -58,8 +58,8 @@ public:
     }
 
     void drawSquare(Cell cell, const Bytes& square) {
-        std::uint8_t* to = pixels_.data() + static_cast<std::size_t>((cell.y - 1) * kCellPixels) *
-                                                kSide +
+        std::uint8_t* to = pixels_.data() +
+                           static_cast<std::size_t>((cell.y - 1) * kCellPixels) * kSide +
                            static_cast<std::size_t>((cell.x - 1) * kCellPixels);
         for (int row = 0; row < kCellPixels; ++row)
             std::memcpy(to + row * kSide, square.data() + row * kCellPixels, kCellPixels);

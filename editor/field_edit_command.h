@@ -56,7 +56,7 @@ private:
 
     FieldDocument& document_;
     std::bitset<MapGrid::kSize * MapGrid::kSize> changed_;  // by grid index
-    std::vector<std::uint16_t> changeOfCell_;  // one per changed cell, in grid order
+    std::vector<std::uint16_t> changeOfCell_;               // one per changed cell, in grid order
     std::vector<Change> changes_;
     std::vector<SquareBits> squares_;
     bool pending_ = true;  // the first redo() finds its changes made
