@@ -30,13 +30,16 @@ awk -v n="$count" -v dir="$work/maps" 'BEGIN {
     }
 }'
 maps=("$work"/maps/*.trq)
+# Each run writes new results into an empty folder, untimed to empty.
+fresh() { rm -rf "$work/out-$1" && mkdir "$work/out-$1"; }
 run_c() { "$floor" "$work/out-c" "${maps[@]}"; }
 run_t() { "$convert" level -o "$work/out-t/" "${maps[@]}"; }
 run_c && run_t
-cmp -s "$work/out-c/m00000.txt" "$work/out-t/m00000.txt" || { echo "results differ" >&2; exit 1; }
+diff -r -q "$work/out-c" "$work/out-t" >/dev/null || { echo "results differ" >&2; exit 1; }
 
 if command -v strace >/dev/null; then
     for who in c t; do
+        fresh "$who"
         strace -c -f -o "$work/strace-$who" bash -c "$(declare -f run_$who); $(declare -p floor convert work maps); run_$who" 2>/dev/null
     done
     calls() { awk '$NF == "total" { print $(NF-2) }' "$1"; }
@@ -48,9 +51,9 @@ fi
 seconds() { local a b; a=$(date +%s.%N); "$@"; b=$(date +%s.%N); awk -v a="$a" -v b="$b" 'BEGIN { print b - a }'; }
 for i in $(seq "$rounds"); do
     if [ $((i % 2)) -eq 1 ]; then
-        seconds run_c >>"$work/c.txt"; seconds run_t >>"$work/t.txt"
+        fresh c; seconds run_c >>"$work/c.txt"; fresh t; seconds run_t >>"$work/t.txt"
     else
-        seconds run_t >>"$work/t.txt"; seconds run_c >>"$work/c.txt"
+        fresh t; seconds run_t >>"$work/t.txt"; fresh c; seconds run_c >>"$work/c.txt"
     fi
 done
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -100,7 +100,7 @@ const QRect kWholeField(0, 0, kSide, kSide);
 
 // The 400 field squares written with one material and repainted: the floor of a
 // whole-field fill, its undo and its redo.
-void BM_FloorWholeFieldSquaresAndRepaint(benchmark::State& state) {
+void BM_FloorWholeFieldFillAndRepaint(benchmark::State& state) {
     FloorWindow window;
     if (!shown(window)) return state.SkipWithError("window not shown");
     const auto& squares = materialSquares();
@@ -115,7 +115,7 @@ void BM_FloorWholeFieldSquaresAndRepaint(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FloorWholeFieldSquaresAndRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorWholeFieldFillAndRepaint)->Unit(benchmark::kMicrosecond);
 
 // The full map of editor_bench read, parsed, its field squares written and repainted once:
 // the floor of Open.

@@ -1,5 +1,5 @@
 /* The floor for a batch `trellin-convert level -o DIR/ MAP...`: a plain C program that reads
- * each regular map file once and saves the run-length line of its 400 field cells the safe
+ * each regular map file once and saves the level code of its 400 field cells the safe
  * way (a temporary file beside the result, written, flushed, given 0666 less the umask, renamed
  * over it, and the folder flushed), with the system calls that needs and no others.
  * Usage: plain_level_batch DIR MAP... */
@@ -33,20 +33,27 @@ static int convert(const char* map, const char* dir, mode_t mode) {
         p = end;
         while (*p == '\r' || *p == '\n') ++p;
     }
-    char line[4096];
+    /* The level code: field cells row by row; a run as "value+20,count," chunks of 121. */
+    long f[401];
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) f[1 + y * 20 + x] = cells[y * 21 + x];
+    char line[8192];
     size_t used = 0;
-    long value = 0;
-    int run = 0;
-    for (int i = 0; i < 441; ++i) {
-        if (i % 21 == 20 || i >= 420) continue; /* column and row 21 */
-        if (run > 0 && cells[i] != value) {
-            used += (size_t)snprintf(line + used, sizeof line - used, "%ld,%d,", value, run);
-            run = 0;
+    for (int j = 1; j <= 400; ++j) {
+        if (j == 400 || f[j] != f[j + 1]) {
+            used += (size_t)snprintf(line + used, sizeof line - used, "%ld,", f[j]);
+            continue;
         }
-        value = cells[i];
-        ++run;
+        int count = 1;
+        while (j < 400 && f[j] == f[j + 1]) {
+            if (++count > 120) {
+                used += (size_t)snprintf(line + used, sizeof line - used, "%ld,121,", f[j] + 20);
+                count = 0;
+            }
+            ++j;
+        }
+        used += (size_t)snprintf(line + used, sizeof line - used, "%ld,%d,", f[j] + 20, count);
     }
-    used += (size_t)snprintf(line + used, sizeof line - used, "%ld,%d,", value, run);
 
     const char* base = strrchr(map, '/');
     base = base ? base + 1 : map;
