@@ -1,8 +1,11 @@
 #include "level/field_picture.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trellin {
 namespace {
@@ -16,6 +19,44 @@ constexpr SquareBits kWhiteSquare = [] {
     return bits;
 }();
 
+#if defined(__SSE2__)
+
+// Each byte with its bits in the opposite order.
+constexpr auto kReversed = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned r = 0;
+        for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+        table[b] = static_cast<std::uint8_t>(r);
+    }
+    return table;
+}();
+
+// A square's row of 16 pixels as its bit row.
+std::uint16_t bitsOfRow(const std::uint8_t* line) {
+    // One compare and one mask for the 16 bytes; the mask has the first pixel lowest.
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const auto black =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_setzero_si128())));
+    const unsigned white = ~black & 0xffffu;
+    return static_cast<std::uint16_t>(kReversed[white & 0xffu] << 8 | kReversed[white >> 8]);
+}
+
+// A bit row as the square's 16 pixels.
+void writeRow(std::uint8_t* line, unsigned row) {
+    // Each pixel's lane gets the byte of the row that holds its bit (the high byte for the
+    // first eight), and is then tested against that bit.
+    __m128i lanes = _mm_cvtsi32_si128(static_cast<int>((row & 0xffu) << 8 | row >> 8));
+    lanes = _mm_unpacklo_epi8(lanes, lanes);
+    lanes = _mm_unpacklo_epi16(lanes, lanes);
+    lanes = _mm_unpacklo_epi32(lanes, lanes);
+    const __m128i bit = _mm_setr_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line),
+                     _mm_cmpeq_epi8(_mm_and_si128(lanes, bit), bit));
+}
+
+#else
+
 // Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
 constexpr auto kBytesOfBits = [] {
     std::array<std::array<std::uint8_t, 8>, 256> table{};
@@ -28,22 +69,21 @@ constexpr auto kBytesOfBits = [] {
 // Eight pixels as a bit row, a bit set for each that is not black, the first pixel in the
 // most significant bit.
 unsigned bitsOfBytes(const std::uint8_t* bytes) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        // Each byte's low bit becomes whether any of its bits is set; no bit crosses a byte.
-        word |= word >> 4;
-        word |= word >> 2;
-        word |= word >> 1;
-        word &= 0x0101010101010101u;
-        // Gathers the eight low bits into the top byte, the first byte's highest.
-        return static_cast<unsigned>((word * 0x8040201008040201u) >> 56);
-    } else {
-        unsigned row = 0;
-        for (int i = 0; i < 8; ++i) row = (row << 1) | (bytes[i] != kBlack);
-        return row;
-    }
+    unsigned row = 0;
+    for (int i = 0; i < 8; ++i) row = (row << 1) | (bytes[i] != kBlack);
+    return row;
 }
+
+std::uint16_t bitsOfRow(const std::uint8_t* line) {
+    return static_cast<std::uint16_t>(bitsOfBytes(line) << 8 | bitsOfBytes(line + 8));
+}
+
+void writeRow(std::uint8_t* line, unsigned row) {
+    std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
+    std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
+}
+
+#endif
 
 }  // namespace
 
@@ -73,13 +113,12 @@ SquareBits FieldPicture::square(Cell cell) const {
     const Square sq = squareOfCell(cell);
     // Squares lie on the 16-pixel grid, so one not inside the picture lies wholly outside.
     if (!exists() || !inside(sq)) return kWhiteSquare;
-    // The history reads hundreds of squares per step: eight pixels at a time.
+    // The history reads hundreds of squares per step: a row at a time.
     SquareBits bits;
     for (int dy = 0; dy < kCellPixels; ++dy) {
         const std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                                    static_cast<std::size_t>(sq.left);
-        bits.rows[static_cast<std::size_t>(dy)] =
-            static_cast<std::uint16_t>(bitsOfBytes(line) << 8 | bitsOfBytes(line + 8));
+        bits.rows[static_cast<std::size_t>(dy)] = bitsOfRow(line);
     }
     return bits;
 }
@@ -91,9 +130,7 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);
-        const unsigned row = bits.rows[static_cast<std::size_t>(dy)];
-        std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
-        std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
+        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
     }
 }
 
