@@ -68,8 +68,7 @@ int main(int argc, char* argv[]) {
     place(new QPushButton("Make level", client), layout::kMakeLevelButton);
     place(new QPlainTextEdit(client), layout::kLevelCodeBox);
     place(new QPushButton("Save code", client), layout::kSaveCodeButton);
-    place(new QPushButton(QString::fromUtf8("Сгенерить"), client), layout::kSegmentsButton)
-        ->hide();
+    place(new QPushButton(QString::fromUtf8("Сгенерить"), client), layout::kSegmentsButton)->hide();
 
     window.resize(layout::kClientSize);
     window.move(layout::kWindowPosition);
