@@ -73,7 +73,9 @@ public:
 private:
     class View : public QWidget {
     public:
-        explicit View(FloorWindow* window) : QWidget(window), window_(window) {}
+        explicit View(FloorWindow* window) : QWidget(window), window_(window) {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        }
 
     protected:
         void paintEvent(QPaintEvent* event) override {
