@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Start-up of the editor against a bare Qt Widgets window of the same size, under Xvfb:
-# runs them alternately, reports the median time until the window appears and the median
-# peak resident memory of each, and their ratios (editor / bare). The bare window with one
-# label is measured too: the first text a program shows loads the font system.
-# Usage: bench/editor_startup.sh [build-dir] [runs-each]
+# Start-up of the editor to its first frame on screen, under Xvfb, against two yardsticks
+# built with the same flags: a bare Qt window showing one label (editor_bare_window --label)
+# and the same stock Qt widgets in the same places and font (editor_stock_window). The three
+# run in rotated order, so that each takes each place in a round equally often; the script
+# reports the medians and spreads of the time to the first frame, the peak resident memory
+# and the CPU time, and the ratios of the medians (editor / yardstick).
+# Usage: bench/editor_startup.sh [build-dir] [rounds]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-runs=${2:-15}
+rounds=${2:-21}
 probe=$build/bench/editor_startup_probe
-bare=$build/bench/editor_bare_window
 editor=$build/editor/trellin
-for f in "$probe" "$bare" "$editor"; do
-    [ -x "$f" ] || { echo "missing $f: build the trellin, editor_bare_window and editor_startup_probe targets" >&2; exit 2; }
+bare=$build/bench/editor_bare_window
+stock=$build/bench/editor_stock_window
+for f in "$probe" "$bare" "$stock" "$editor"; do
+    [ -x "$f" ] || { echo "missing $f: build trellin and the bench targets" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
@@ -21,33 +24,45 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# A black root: the probe sees the first frame where black turns into the window's colour.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_STATE_HOME=$work/state
 cd "$work"
 
+names=(editor label stock)
+run() {
+    case $1 in
+        editor) "$probe" "$editor" ;;
+        label) "$probe" "$bare" --label ;;
+        stock) "$probe" "$stock" ;;
+    esac
+}
 # One untimed run each fills the file cache.
-"$probe" "$editor" >/dev/null 2>&1
-"$probe" "$bare" >/dev/null 2>&1
-for _ in $(seq "$runs"); do
-    "$probe" "$editor" 2>/dev/null >>editor.txt
-    "$probe" "$bare" 2>/dev/null >>bare.txt
-    "$probe" "$bare" --label 2>/dev/null >>label.txt
+for name in "${names[@]}"; do run "$name" >/dev/null 2>&1; done
+for round in $(seq 0 $((rounds - 1))); do
+    for i in 0 1 2; do
+        name=${names[$(((round + i) % 3))]}
+        run "$name" 2>/dev/null >>"$name.txt"
+    done
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-et=$(cut -d' ' -f1 editor.txt | median)
-bt=$(cut -d' ' -f1 bare.txt | median)
-lt=$(cut -d' ' -f1 label.txt | median)
-em=$(cut -d' ' -f2 editor.txt | median)
-bm=$(cut -d' ' -f2 bare.txt | median)
-lm=$(cut -d' ' -f2 label.txt | median)
-echo "medians of $runs runs each"
-printf '%-22s %12s %16s\n' "" "shown (ms)" "peak RSS (KiB)"
-printf '%-22s %12s %16s\n' editor "$et" "$em" bare "$bt" "$bm" "bare with a label" "$lt" "$lm"
-awk -v et="$et" -v bt="$bt" -v lt="$lt" -v em="$em" -v bm="$bm" -v lm="$lm" 'BEGIN {
-    printf "%-22s %12.3f %16.3f\n", "editor / bare", et / bt, em / bm
-    printf "%-22s %12.3f %16.3f\n", "editor / bare+label", et / lt, em / lm
-}'
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+range() { sort -g | awk '{ v[NR] = $1 } END { printf "%s-%s", v[1], v[NR] }'; }
+echo "medians of $rounds rotated rounds (range in brackets); load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-22s %22s %26s %20s\n' "" "first frame (ms)" "peak RSS (KiB)" "CPU (ms)"
+for name in "${names[@]}"; do
+    declare "${name}_t=$(cut -d' ' -f1 "$name.txt" | median)"
+    declare "${name}_m=$(cut -d' ' -f2 "$name.txt" | median)"
+    declare "${name}_c=$(cut -d' ' -f3 "$name.txt" | median)"
+    t=${name}_t m=${name}_m c=${name}_c
+    printf '%-22s %8s (%11s) %10s (%13s) %7s (%10s)\n' "$name" "${!t}" "$(cut -d' ' -f1 "$name.txt" | range)" \
+        "${!m}" "$(cut -d' ' -f2 "$name.txt" | range)" "${!c}" "$(cut -d' ' -f3 "$name.txt" | range)"
+done
+for yardstick in label stock; do
+    t=${yardstick}_t m=${yardstick}_m c=${yardstick}_c
+    awk -v et="$editor_t" -v em="$editor_m" -v ec="$editor_c" -v t="${!t}" -v m="${!m}" -v c="${!c}" \
+        -v name="editor / $yardstick" 'BEGIN { printf "%-22s %8.3f %28.3f %20.3f\n", name, et / t, em / m, ec / c }'
+done

@@ -1,7 +1,10 @@
-// Starts a program and reports how long its first window took to appear on the X display
-// and the program's peak resident memory.
+// Starts a program and reports how long its first window took to show its first frame on
+// the X display, and the program's peak resident memory and CPU time.
 // Usage: editor_startup_probe program [args...]
-// Prints "<milliseconds to first map> <peak RSS in KiB>".
+// Prints "<milliseconds to first frame> <peak RSS in KiB> <CPU milliseconds>
+// <milliseconds to first map>".
+// Requires: a server whose root window is black (Xvfb -br), so that a window mapped without
+// a background shows black until the program draws into it.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -20,6 +24,24 @@ namespace {
 // paint counts too.
 constexpr auto kSettle = std::chrono::milliseconds(500);
 constexpr auto kTimeout = std::chrono::seconds(20);
+// A point of every measured window that its first frame paints in the window's background
+// colour: right of and below the editor's controls.
+constexpr int16_t kProbeX = 635;
+constexpr int16_t kProbeY = 415;
+
+// The pixel at the probe point of `window`, or 0 (black) when it cannot be read yet.
+uint32_t probePixel(xcb_connection_t* connection, xcb_window_t window) {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, kProbeX,
+                                          kProbeY, 1, 1, 0x00ffffff),
+                            nullptr),
+        &std::free);
+    if (!image || xcb_get_image_data_length(image.get()) < 4) return 0;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    return pixel & 0x00ffffff;
+}
 
 }  // namespace
 
@@ -47,7 +69,12 @@ int main(int argc, char* argv[]) {
         ::_exit(127);
     }
 
+    const auto sinceStart = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
     double mappedMs = -1;
+    xcb_window_t mapped = XCB_NONE;
     while (mappedMs < 0 && std::chrono::steady_clock::now() - start < kTimeout) {
         std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
             xcb_poll_for_event(connection), &std::free);
@@ -57,10 +84,18 @@ int main(int argc, char* argv[]) {
             continue;
         }
         if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
-            mappedMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+            mappedMs = sinceStart();
+            mapped = reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window;
         }
+    }
+    // The first frame: the probe point stops being the black the root showed through.
+    double frameMs = -1;
+    while (mapped != XCB_NONE && std::chrono::steady_clock::now() - start < kTimeout) {
+        if (probePixel(connection, mapped) != 0) {
+            frameMs = sinceStart();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::this_thread::sleep_for(kSettle);
     ::kill(child, SIGTERM);
@@ -68,10 +103,12 @@ int main(int argc, char* argv[]) {
     struct rusage usage {};
     ::wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
-    if (mappedMs < 0) {
-        std::fprintf(stderr, "no window appeared\n");
+    if (frameMs < 0) {
+        std::fprintf(stderr, "no window appeared or drew\n");
         return 1;
     }
-    std::printf("%.1f %ld\n", mappedMs, usage.ru_maxrss);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("%.1f %ld %.1f %.1f\n", frameMs, usage.ru_maxrss, cpuMs, mappedMs);
     return 0;
 }

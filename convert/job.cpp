@@ -58,7 +58,9 @@ int standardStreamOf(const struct stat& st) {
 // its descriptor, so that an appending or shared stream is not replaced.
 bool writeDirectly(const std::string& path, std::string_view bytes) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    // Only a link needs a second look at what it leads to: most results are new files.
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return false;
     if (const int stream = standardStreamOf(st); stream >= 0) {
         writeOut(stream, bytes);
         return true;

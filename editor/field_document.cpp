@@ -1,6 +1,7 @@
 #include "editor/field_document.h"
 
 #include <QUndoStack>
+#include <array>
 
 #include "editor/field_edit.h"
 #include "editor/field_edit_command.h"
@@ -29,6 +30,17 @@ const char* stepName(StrokeKind kind) {
     return "";
 }
 
+// The square drawTile() draws for the material, made once.
+const SquareBits& squareOfMaterial(const Material& material) {
+    static const auto squares = [] {
+        std::array<SquareBits, kMaterialCount> all;
+        for (const Material& m : materials())
+            all[static_cast<std::size_t>(m.position)] = squareOfTile(m.tile);
+        return all;
+    }();
+    return squares[static_cast<std::size_t>(material.position)];
+}
+
 }  // namespace
 
 FieldDocument::FieldDocument(QObject* parent) : QObject(parent), history_(new QUndoStack(this)) {
@@ -49,12 +61,10 @@ void FieldDocument::press(Cell cell, const Material& material, bool shift, bool 
     if (!stroke) return;
     FieldEdit edit(grid_, picture_);
     if (stroke->kind == StrokeKind::Lay) {
-        // A plain press draws even where the value is already there.
-        edit.touch(cell);
         // A cell off the grid (a press before any movement, or after dragging far out)
-        // changes nothing.
+        // changes nothing. A plain press draws even where the value is already there.
         if (!grid_.set(cell.x, cell.y, material.code)) return;
-        drawMaterial(cell, material);
+        drawMaterial(edit, cell, material);
     } else {
         layCells(edit, stroke->cells, material);
     }
@@ -104,21 +114,21 @@ void FieldDocument::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
                              const Material& material) {
     for (const Cell cell : cells) {
         if (grid_.at(cell.x, cell.y) == material.code) continue;
-        edit.touch(cell);
         grid_.set(cell.x, cell.y, material.code);
-        drawMaterial(cell, material);
+        drawMaterial(edit, cell, material);
     }
 }
 
 void FieldDocument::redrawCell(FieldEdit& edit, Cell cell) {
     if (const Material* material = materialOfCode(grid_.at(cell.x, cell.y))) {
-        edit.touch(cell);
-        drawMaterial(cell, *material);
+        drawMaterial(edit, cell, *material);
     }
 }
 
-void FieldDocument::drawMaterial(Cell cell, const Material& material) {
-    picture_.drawTile(cell, material.tile);
+void FieldDocument::drawMaterial(FieldEdit& edit, Cell cell, const Material& material) {
+    const SquareBits& square = squareOfMaterial(material);
+    edit.touch(cell, square);
+    picture_.setSquare(cell, square);
     if (material.position == kSpacePosition && !spaceDrawn_) {
         spaceDrawn_ = true;
         emit spaceFirstDrawn();

@@ -69,7 +69,8 @@ private:
     // Draws the tile of the value `cell` now holds, if it has one; a value without a tile
     // leaves the square as it was.
     void redrawCell(FieldEdit& edit, Cell cell);
-    void drawMaterial(Cell cell, const Material& material);
+    // Draws the material's tile into the cell's square, touching it in `edit` first.
+    void drawMaterial(FieldEdit& edit, Cell cell, const Material& material);
     // Pushes the edit's changes as one step of the history, if it changed anything, and
     // tells the views.
     void record(const FieldEdit& edit, const QString& text);

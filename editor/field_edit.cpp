@@ -1,27 +1,35 @@
 #include "editor/field_edit.h"
 
+#include "level/strokes.h"
+
 namespace trellin {
 
 FieldEdit::FieldEdit(const MapGrid& grid, const FieldPicture& picture)
     : grid_(grid), picture_(picture), before_(grid) {}
 
-void FieldEdit::touch(Cell cell) {
-    if (!MapGrid::contains(cell.x, cell.y) || touched_[index(cell)]) return;
-    touched_[index(cell)] = true;
-    squares_.emplace_back(cell, picture_.square(cell));
+void FieldEdit::touch(Cell cell, const SquareBits& drawn) {
+    if (!MapGrid::contains(cell.x, cell.y)) return;
+    std::uint16_t& place = touched_[index(cell)];
+    if (place != 0) {
+        touches_[place - 1u].drawn = drawn;
+        return;
+    }
+    // Only the square before is read: the one drawn is known.
+    touches_.push_back({picture_.square(cell), drawn});
+    place = static_cast<std::uint16_t>(touches_.size());
 }
 
 std::vector<CellChange> FieldEdit::changes() const {
-    std::array<const SquareBits*, MapGrid::kSize * MapGrid::kSize> oldSquares{};
-    for (const auto& [cell, bits] : squares_) oldSquares[index(cell)] = &bits;
     std::vector<CellChange> changes;
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
             const Cell cell{x, y};
             CellChange change{cell, before_.at(x, y), grid_.at(x, y), {}, {}};
-            if (const SquareBits* old = oldSquares[index(cell)]) {
-                change.oldSquare = *old;
-                change.newSquare = picture_.square(cell);
+            if (const std::uint16_t place = touched_[index(cell)]; place != 0) {
+                const Touch& touch = touches_[place - 1u];
+                change.oldSquare = touch.before;
+                // A square outside the picture stays white whatever is drawn.
+                change.newSquare = inField(cell) ? touch.drawn : touch.before;
             } else if (change.oldValue == change.newValue) {
                 continue;
             }  // else untouched: its square did not change, and two equal squares are never

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "editor/field_edit_command.h"
@@ -9,14 +9,15 @@
 namespace trellin {
 
 // Gathers one step of the field's history while it is being made. Made before the step, it
-// keeps the grid's values; touch() keeps a cell's square and must come before that square
-// is drawn. changes() then lists every cell whose value changed or whose touched square
-// changed, in grid order. Throws nothing but std::bad_alloc; changes nothing.
+// keeps the grid's values; touch() keeps a cell's square and the square about to be drawn
+// there, and must come before that drawing. changes() then lists every cell whose value
+// changed or whose touched square changed, in grid order. Throws nothing but
+// std::bad_alloc; changes nothing.
 class FieldEdit {
 public:
     FieldEdit(const MapGrid& grid, const FieldPicture& picture);
 
-    void touch(Cell cell);
+    void touch(Cell cell, const SquareBits& drawn);
     std::vector<CellChange> changes() const;
 
 private:
@@ -25,8 +26,13 @@ private:
     const MapGrid& grid_;
     const FieldPicture& picture_;
     MapGrid before_;
-    std::array<bool, MapGrid::kSize * MapGrid::kSize> touched_{};
-    std::vector<std::pair<Cell, SquareBits>> squares_;
+    struct Touch {
+        SquareBits before;
+        SquareBits drawn;
+    };
+    // Per cell, 1 + its place in touches_, or 0 while untouched.
+    std::array<std::uint16_t, MapGrid::kSize * MapGrid::kSize> touched_{};
+    std::vector<Touch> touches_;
 };
 
 }  // namespace trellin

@@ -6,15 +6,24 @@
 
 namespace trellin {
 
+namespace {
+
+constexpr std::size_t indexOf(Cell c) {
+    return static_cast<std::size_t>((c.y - 1) * MapGrid::kSize + (c.x - 1));
+}
+
+}  // namespace
+
 FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
                                    const QString& text)
     : QUndoCommand(text), document_(document) {
-    entries_.reserve(changes.size());
+    changeOfCell_.reserve(changes.size());
     for (const CellChange& c : changes) {
-        entries_.push_back({static_cast<std::int8_t>(c.cell.x), static_cast<std::int8_t>(c.cell.y),
-                            squareIndex(c.oldSquare), squareIndex(c.newSquare), c.oldValue,
-                            c.newValue});
+        changed_.set(indexOf(c.cell));
+        changeOfCell_.push_back(changeIndex(
+            {c.oldValue, c.newValue, squareIndex(c.oldSquare), squareIndex(c.newSquare)}));
     }
+    changes_.shrink_to_fit();
     squares_.shrink_to_fit();
 }
 
@@ -23,6 +32,16 @@ std::uint16_t FieldEditCommand::squareIndex(const SquareBits& bits) {
     if (found != squares_.end()) return static_cast<std::uint16_t>(found - squares_.begin());
     squares_.push_back(bits);
     return static_cast<std::uint16_t>(squares_.size() - 1);
+}
+
+std::uint16_t FieldEditCommand::changeIndex(const Change& change) {
+    // Neighbours mostly did the same, so the last one is tried first.
+    if (!changes_.empty() && changes_.back() == change)
+        return static_cast<std::uint16_t>(changes_.size() - 1);
+    const auto found = std::find(changes_.begin(), changes_.end(), change);
+    if (found != changes_.end()) return static_cast<std::uint16_t>(found - changes_.begin());
+    changes_.push_back(change);
+    return static_cast<std::uint16_t>(changes_.size() - 1);
 }
 
 void FieldEditCommand::undo() { apply(false); }
@@ -37,14 +56,19 @@ void FieldEditCommand::redo() {
 
 void FieldEditCommand::apply(bool forward) {
     std::vector<Cell> cells;
-    cells.reserve(entries_.size());
-    for (const Entry& e : entries_) {
-        const Cell cell{e.x, e.y};
-        document_.grid_.set(cell.x, cell.y, forward ? e.newValue : e.oldValue);
-        if (e.oldSquare != e.newSquare) {
-            document_.picture_.setSquare(cell, squares_[forward ? e.newSquare : e.oldSquare]);
+    cells.reserve(changeOfCell_.size());
+    auto next = changeOfCell_.begin();
+    for (int y = 1; y <= MapGrid::kSize; ++y) {
+        for (int x = 1; x <= MapGrid::kSize; ++x) {
+            const Cell cell{x, y};
+            if (!changed_.test(indexOf(cell))) continue;
+            const Change& c = changes_[*next++];
+            document_.grid_.set(x, y, forward ? c.newValue : c.oldValue);
+            if (c.oldSquare != c.newSquare) {
+                document_.picture_.setSquare(cell, squares_[forward ? c.newSquare : c.oldSquare]);
+            }
+            cells.push_back(cell);
         }
-        cells.push_back(cell);
     }
     document_.announce(cells);
 }

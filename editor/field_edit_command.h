@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUndoCommand>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct CellChange {
 // written only where it changed, so a step that changed values alone never creates the
 // picture. Throws nothing but std::bad_alloc.
 // Requires: `document` outlives the command.
+// Requires: `changes` lists each cell of the grid at most once, in grid order (as
+// FieldEdit::changes() does).
 class FieldEditCommand : public QUndoCommand {
 public:
     FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
@@ -37,21 +40,24 @@ public:
     void redo() override;
 
 private:
-    // Squares repeat (a fill draws one tile hundreds of times), so each is kept once and
+    // What the step did to one cell. Cells repeat it (a fill does the same to hundreds) and
+    // squares repeat (a fill draws one tile hundreds of times), so each is kept once and
     // the cells refer to it.
-    struct Entry {
-        std::int8_t x;
-        std::int8_t y;
-        std::uint16_t oldSquare;
-        std::uint16_t newSquare;
+    struct Change {
         std::int32_t oldValue;
         std::int32_t newValue;
+        std::uint16_t oldSquare;
+        std::uint16_t newSquare;
+        friend bool operator==(const Change&, const Change&) = default;
     };
     std::uint16_t squareIndex(const SquareBits& bits);
+    std::uint16_t changeIndex(const Change& change);
     void apply(bool forward);
 
     FieldDocument& document_;
-    std::vector<Entry> entries_;
+    std::bitset<MapGrid::kSize * MapGrid::kSize> changed_;  // by grid index
+    std::vector<std::uint16_t> changeOfCell_;               // one per changed cell, in grid order
+    std::vector<Change> changes_;
     std::vector<SquareBits> squares_;
     bool pending_ = true;  // the first redo() finds its changes made
 };

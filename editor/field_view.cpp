@@ -96,7 +96,11 @@ void FieldView::repaintCells(const std::vector<Cell>& cells) {
     // The first drawing makes the whole white picture appear.
     if (!pictureShown_) {
         pictureShown_ = document_.picture().exists();
-        if (pictureShown_) update();
+        if (!pictureShown_) return;
+        // From now on every paint covers its whole area, so nothing under the view is
+        // painted first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        update();
         return;
     }
     QRect area;

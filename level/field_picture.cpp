@@ -1,10 +1,89 @@
 #include "level/field_picture.h"
 
+#include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace trellin {
 namespace {
 
 constexpr std::uint8_t kWhite = 255;
 constexpr std::uint8_t kBlack = 0;
+
+constexpr SquareBits kWhiteSquare = [] {
+    SquareBits bits;
+    bits.rows.fill(0xffff);
+    return bits;
+}();
+
+#if defined(__SSE2__)
+
+// Each byte with its bits in the opposite order.
+constexpr auto kReversed = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned r = 0;
+        for (unsigned i = 0; i < 8; ++i) r |= ((b >> i) & 1u) << (7 - i);
+        table[b] = static_cast<std::uint8_t>(r);
+    }
+    return table;
+}();
+
+// A square's row of 16 pixels as its bit row.
+std::uint16_t bitsOfRow(const std::uint8_t* line) {
+    // One compare and one mask for the 16 bytes; the mask has the first pixel lowest.
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const auto black =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, _mm_setzero_si128())));
+    const unsigned white = ~black & 0xffffu;
+    return static_cast<std::uint16_t>(kReversed[white & 0xffu] << 8 | kReversed[white >> 8]);
+}
+
+// A bit row as the square's 16 pixels.
+void writeRow(std::uint8_t* line, unsigned row) {
+    // Each pixel's lane gets the byte of the row that holds its bit (the high byte for the
+    // first eight), and is then tested against that bit.
+    __m128i lanes = _mm_cvtsi32_si128(static_cast<int>((row & 0xffu) << 8 | row >> 8));
+    lanes = _mm_unpacklo_epi8(lanes, lanes);
+    lanes = _mm_unpacklo_epi16(lanes, lanes);
+    lanes = _mm_unpacklo_epi32(lanes, lanes);
+    const __m128i bit = _mm_setr_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line),
+                     _mm_cmpeq_epi8(_mm_and_si128(lanes, bit), bit));
+}
+
+#else
+
+// Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
+constexpr auto kBytesOfBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned i = 0; i < 8; ++i) table[bits][i] = (bits >> (7 - i)) & 1u ? kWhite : kBlack;
+    }
+    return table;
+}();
+
+// Eight pixels as a bit row, a bit set for each that is not black, the first pixel in the
+// most significant bit.
+unsigned bitsOfBytes(const std::uint8_t* bytes) {
+    unsigned row = 0;
+    for (int i = 0; i < 8; ++i) row = (row << 1) | (bytes[i] != kBlack);
+    return row;
+}
+
+std::uint16_t bitsOfRow(const std::uint8_t* line) {
+    return static_cast<std::uint16_t>(bitsOfBytes(line) << 8 | bitsOfBytes(line + 8));
+}
+
+void writeRow(std::uint8_t* line, unsigned row) {
+    std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
+    std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
+}
+
+#endif
 
 }  // namespace
 
@@ -31,27 +110,15 @@ bool FieldPicture::drawCode(Cell cell, std::int32_t code) {
 }
 
 SquareBits FieldPicture::square(Cell cell) const {
-    SquareBits bits;
     const Square sq = squareOfCell(cell);
-    if (exists() && inside(sq)) {
-        // The history reads hundreds of squares per step: straight from the rows.
-        for (int dy = 0; dy < kCellPixels; ++dy) {
-            const std::uint8_t* line = pixels_.data() +
-                                       static_cast<std::size_t>(sq.top + dy) * kSize +
-                                       static_cast<std::size_t>(sq.left);
-            unsigned row = 0;
-            for (int dx = 0; dx < kCellPixels; ++dx) row = (row << 1) | (line[dx] != kBlack);
-            bits.rows[static_cast<std::size_t>(dy)] = static_cast<std::uint16_t>(row);
-        }
-        return bits;
-    }
+    // Squares lie on the 16-pixel grid, so one not inside the picture lies wholly outside.
+    if (!exists() || !inside(sq)) return kWhiteSquare;
+    // The history reads hundreds of squares per step: a row at a time.
+    SquareBits bits;
     for (int dy = 0; dy < kCellPixels; ++dy) {
-        std::uint16_t row = 0;
-        for (int dx = 0; dx < kCellPixels; ++dx) {
-            if (isWhite(sq.left + dx, sq.top + dy))
-                row |= static_cast<std::uint16_t>(1u << (15 - dx));
-        }
-        bits.rows[static_cast<std::size_t>(dy)] = row;
+        const std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
+                                   static_cast<std::size_t>(sq.left);
+        bits.rows[static_cast<std::size_t>(dy)] = bitsOfRow(line);
     }
     return bits;
 }
@@ -63,9 +130,7 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);
-        const unsigned row = bits.rows[static_cast<std::size_t>(dy)];
-        for (int dx = 0; dx < kCellPixels; ++dx)
-            line[dx] = (row >> (15 - dx)) & 1u ? kWhite : kBlack;
+        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
     }
 }
 

@@ -67,20 +67,24 @@ bool readAllAt(int fd, std::string& bytes, off_t offset) {
     return true;
 }
 
+// Read once per process: umask can only be read by setting it, and nothing here sets it.
 mode_t newFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    return mode;
 }
 
 // The name a save really writes: the end of a chain of symbolic links, which need not
-// exist; a relative link is read from its own folder. False for a loop or a link that
-// cannot be read.
-bool resolveTarget(const std::string& path, std::string& target) {
+// exist; a relative link is read from its own folder. `exists` and `st` say whether it does
+// and what it is. False for a loop or a link that cannot be read.
+bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& st) {
     std::string p = path;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        exists = ::lstat(p.c_str(), &st) == 0;
+        if (!exists || !S_ISLNK(st.st_mode)) {
             target = p;
             return true;
         }
@@ -133,14 +137,14 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     const std::lock_guard<std::mutex> lock(oneSaveAtATime);
 
     std::string target;
-    if (!resolveTarget(path, target)) throw LevelError::cannotCreate(path);
+    bool exists = false;
+    struct stat st {};
+    if (!resolveTarget(path, target, exists, st)) throw LevelError::cannotCreate(path);
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = target.substr(dir.size());
     if (base.empty()) throw LevelError::cannotCreate(path);
 
-    struct stat st {};
-    const bool exists = ::lstat(target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
         throw LevelError::cannotCreate(path);
     }
@@ -210,9 +214,10 @@ void saveFileInPlace(const std::string& path, std::string_view bytes) {
     {
         const std::lock_guard<std::mutex> lock(oneSaveAtATime);
         std::string target;
-        if (!resolveTarget(path, target)) throw LevelError::cannotCreate(path);
+        bool exists = false;
         struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0) {
+        if (!resolveTarget(path, target, exists, st)) throw LevelError::cannotCreate(path);
+        if (exists) {
             if (!S_ISREG(st.st_mode)) throw LevelError::cannotCreate(path);
             const UniqueFd file = openForRewrite(target);
             if (!file) throw LevelError::cannotCreate(path);

@@ -88,8 +88,9 @@ class Editor:
         launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     stderr=subprocess.DEVNULL)
         self.processes.append(launcher)
+        # A state folder of its own: no recovery copy of another run is ever offered here.
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   QT_ACCESSIBILITY="1")
+                   QT_ACCESSIBILITY="1", XDG_STATE_HOME=os.path.join(self.work, "state"))
         self.log = open(os.path.join(self.work, "trellin.log"), "w")
         self.app = subprocess.Popen([self.program], cwd=self.work, env=env, stderr=self.log)
         self.processes.append(self.app)

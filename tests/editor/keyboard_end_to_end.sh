@@ -38,7 +38,8 @@ wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 cd "$work"
-QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
+# A state folder of its own: no recovery copy of another run is ever offered here.
+XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
 app_pid=$!
 wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
 window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)

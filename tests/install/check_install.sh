@@ -114,7 +114,7 @@ trap 'kill "$xvfb_pid" "${app_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
-QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" 2>"$work/trellin.log" &
+XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" 2>"$work/trellin.log" &
 app_pid=$!
 window=
 for _ in $(seq 300); do
