@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """How long a screen-reader client takes to read the names of all 400 field cells.
 
 Reads them cell by cell through the AT-SPI Table interface, as a screen reader reviewing the

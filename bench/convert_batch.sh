@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A batch `trellin-convert level -o DIR/` over many maps on tmpfs against the C floor
 # (bench/plain_level_batch.c), which does the same safe save with no other system call:
 # system calls per map (strace -c -f, one run each) and wall time, median of alternating

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times trellin-convert over 10,000 map files in one call per command and prints maps per
 # second, the median of several runs.
 # Usage: [COMMANDS="level render"] bench/convert_bench.sh [BUILD_DIR] [RUNS] [WORK_DIR]

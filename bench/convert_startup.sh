@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up of trellin-convert against a plain C program: whole-process wall times of a
 # one-file `level` and `render` call and of bench/plain_level.c, which reads the same map
 # and writes one file. The three run in turn, ROUNDS rounds in rotated order after a

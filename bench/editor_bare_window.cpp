@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the editor's start-up: an empty Qt Widgets window of the editor's size
 // and place, and nothing else. With --label it shows one line of text, which is what loads
 // the font system.

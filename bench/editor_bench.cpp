@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a full map in the editor window and redrawing the field on screen.
 #include <benchmark/benchmark.h>
 #include <malloc.h>

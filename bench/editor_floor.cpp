@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the editor's whole-field work: the least any editor of this field must do,
 // measured in the same program and window size as the editor's own benchmarks. Squares are
 // copied ready made, row by row, into a 320 x 320 byte picture that a plain widget at the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up of the editor to its first frame on screen, under Xvfb, against two yardsticks
 # built with the same flags: a bare Qt window showing one label (editor_bare_window --label)
 # and the same stock Qt widgets in the same places and font (editor_stock_window). The three

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and reports how long its first window took to show its first frame on
 // the X display, and the program's peak resident memory and CPU time.
 // Usage: editor_startup_probe program [args...]

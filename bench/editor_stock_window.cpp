@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the editor's start-up that shows what it shows: the same stock Qt
 // widgets in the same places, with the same font, title and captions (the materials' table),
 // in a main window of the same size, and none of Trellin's own code behind them.

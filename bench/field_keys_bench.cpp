@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell cursor under the keyboard: one arrow key through the field's key handling and
 // the window's repaint of what it changed, on a field full of tiles.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The yardstick for trellin-convert's start-up: a plain C program that does what a one-file
  * `level` call does at its simplest. It reads a map file's 441 lines, run-length encodes the
  * 400 cells of the field and writes that line to a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The floor for a batch `trellin-convert level -o DIR/ MAP...`: a plain C program that reads
  * each regular map file once and saves the level code of its 400 field cells the safe
  * way (a temporary file beside the result, written, flushed, given 0666 less the umask, renamed

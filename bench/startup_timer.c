@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Times whole processes for bench/convert_startup.sh: several commands run in turn, each
  * round in a rotated order, and each command's median wall time is printed in ms.
  * Usage: startup_timer ROUNDS WARMUP NAME COMMAND... [:: NAME COMMAND...]...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/field_png.h"
 
 #include "convert/grey_png.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/input.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/job.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trellin-convert: the level formats on the command line, with no display.
 #include <csignal>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/app_icon.h"
 
 #include <QPixmap>

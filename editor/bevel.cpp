@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/bevel.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/break_hints.h"
 
 #include <QTextBoundaryFinder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/code_page_text.h"
 
 #include <QTextDocument>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/command_line.h"
 
 #include <QCommandLineParser>

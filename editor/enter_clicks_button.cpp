@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/enter_clicks_button.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/field_view.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/file_dialog.h"
 
 namespace trellin {

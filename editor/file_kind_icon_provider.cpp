@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/file_kind_icon_provider.h"
 
 #include <QDir>

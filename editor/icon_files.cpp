@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trellin-icon-files: a build tool that writes the desktop icons as PNG files, so that the
 // installed icons are the pictures the program shows itself.
 // Usage: trellin-icon-files OUTPUT_FOLDER SIZE...

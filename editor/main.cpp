@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trellin: the level editor's start. Reads the command line before anything needs a display,
 // shows the window, opens the map it was given and runs until the window is closed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/main_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/material_keys.h"
 
 #include <QApplication>

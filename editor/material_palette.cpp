@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/material_palette.h"
 
 #include <QKeyEvent>

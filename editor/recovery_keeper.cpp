@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/recovery_keeper.h"
 
 #include <QDateTime>

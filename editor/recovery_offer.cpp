@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/recovery_offer.h"
 
 #include <QDateTime>

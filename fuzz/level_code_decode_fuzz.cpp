@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level code decoder on arbitrary bytes. Every input must either give a field or stop
 // with a short LevelError that says where, or that the code is empty or ends too soon. The
 // outcome must agree with an independent reading of the same bytes, and a field's own level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level code and the segment list of arbitrary grids, with values anywhere in 32 bits.
 // The level code must expand back to the 400 field cells in canonical runs; the segment
 // list must name every listed run inside the field exactly once and nothing else.

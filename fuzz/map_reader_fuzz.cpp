@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map file reader on arbitrary bytes. Every input must either fill the grid or stop with
 // the reader's own message at the first bad line; the outcome must agree with an independent
 // reading of the same bytes, and reading from a file must see exactly the same text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/error_text.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/fd_io.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/level_code.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/level_error.h"
 
 #include "level/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/recovery_copy.h"
 
 #include <pwd.h>

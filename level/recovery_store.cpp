@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/recovery_store.h"
 
 #include <dirent.h>

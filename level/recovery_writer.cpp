@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/recovery_writer.h"
 
 #include "level/level_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/regular_file.h"
 
 #include <fcntl.h>

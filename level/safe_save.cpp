@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/safe_save.h"
 
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C++ source is not as clang-format (the repo's .clang-format) writes it.
 # Other clang-format versions may lay code out differently; CI uses Debian 12's (14).
 # Usage: check-format.sh; set CLANG_FORMAT to use another binary.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets in build-fuzz/ with clang and runs each for SECONDS (default
 # 60), starting from the seed corpus in tests/corpus/<target>/. Any finding fails the run;
 # its input is left in build-fuzz/artifacts/.

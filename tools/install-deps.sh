@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Trellin needs that are not installed yet.
 # Usage: install-deps.sh editor|test
 set -euo pipefail

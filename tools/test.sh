@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, checks the formatting, builds Trellin in build/ and runs every
 # test, then does the same in build-asan/ with sanitizers.
 set -euo pipefail

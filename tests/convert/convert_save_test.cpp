@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How trellin-convert's -o saves: the shared table of save cases through the real program,
 // outputs that are no regular file, and signals that arrive in the middle of a batch.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/grey_png.h"
 
 #include <gtest/gtest.h>

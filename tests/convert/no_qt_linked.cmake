@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when the converter loads Qt or ICU, directly or through another library: each would
 # cost every call its start-up time. Run with -DBINARY=path.
 execute_process(COMMAND ldd ${BINARY} OUTPUT_VARIABLE libraries RESULT_VARIABLE status)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/options.h"
 
 #include <gtest/gtest.h>

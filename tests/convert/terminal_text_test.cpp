@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/terminal_text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a screen reader hears of the editor, read through the real AT-SPI bus.
 
 Usage (under dbus-run-session): accessibility_test.py path/to/trellin

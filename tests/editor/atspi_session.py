@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The real editor in its own X server, read through the accessibility bus.
 
 Run under dbus-run-session: starts Xvfb, the accessibility bus and trellin with Qt's AT-SPI

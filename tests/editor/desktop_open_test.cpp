@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a map from outside the window: the command line's map and a dropped file.
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are no map, places that cannot be written and text the code page lacks, each
 // taken through the window's buttons: the error box says what went wrong and the map on
 // screen is only ever changed by cells actually read.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the real editor in its own X server and drives it with real pointer and keyboard
 # input: lays a few materials, makes the level code, saves it through the real file dialog
 # by typing a name, and compares the saved file byte for byte; then fills the field with

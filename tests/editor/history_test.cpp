@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's history: steps, Ctrl+Z / Ctrl+Shift+Z / Ctrl+Y, Open as one step, laying the
 // code box's level code, and the question before closing with unsaved work.
 #include <QAction>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes a small level with the keyboard alone, in the real editor in its own X server: Tab to
 # the field, the cell cursor's keys, digits for materials, Space, Enter, Shift+Space and
 # Delete; then Tab to Save, saves through the real Save dialog by typing a name, and compares

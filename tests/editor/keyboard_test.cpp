@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field under the keyboard: the cell cursor, its keys as the pointer's twins, the digit
 // keys for materials, and the field as Qt's accessibility gives it to screen readers.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long random run of pointer and palette input through the window's real event path,
 // checked step by step against a plain model of what the field should do with it.
 #include <QRadioButton>

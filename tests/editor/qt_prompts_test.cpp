@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/qt_prompts.h"
 
 #include <gtest/gtest.h>

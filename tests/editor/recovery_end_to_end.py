@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Recovery copies with the real editor in its own X server, driven by real pointer and
 keyboard input, and ended by SIGKILL at random moments.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's recovery copy: kept after each change, gone with nothing unsaved, offered and
 // laid back at the next start; a folder that cannot be written is told once.
 #include <QFileInfo>

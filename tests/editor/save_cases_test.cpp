@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save cases through the window's Save: the same table the shared safe save and the
 // converter pass, with the editor's own signal setup.
 #include "tests/support/save_cases.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Presses the real editor's field with the real pointer at scale factors above 1, on a
 1600 x 1000 screen: a press lays into the cell whose pixels are under the pointer, to the
 last device pixel of a cell and of the field, and the window fits on the screen.

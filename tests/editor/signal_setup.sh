@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real editor, started with every signal at its default action, sets up what its saves
 # rely on: SIGXFSZ ignored (a size limit fails the write instead of killing the window),
 # SIGINT, SIGTERM, SIGHUP and SIGQUIT caught (the handler removes a save's temporary file),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the editor tests inside one QApplication; listing them needs no display.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line, rectangle and fill on Shift, Ctrl+Shift and Ctrl presses, through the window's real
 // event path, against expected grids and pictures.
 #include <QUndoStack>

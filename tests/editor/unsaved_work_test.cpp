@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work that is not saved survives Open, Make level and the code box's menu keys.
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening files that are no map, or that cannot be read: each gives its message or its
 // cells, quickly, and never more than it should.
 #include <gtest/gtest.h>

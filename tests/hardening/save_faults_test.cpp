@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving onto a disk that fills up: the old map stays byte for byte, no temporary file is
 // left, and the message says what failed. Complements the size-limit and permission cases
 // of the level tests with a real full filesystem.

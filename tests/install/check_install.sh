@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs Trellin into a temporary prefix and checks what a desktop gets from it: the tree,
 # the icons on light and dark panels, the desktop entry and metainfo as the validators read
 # them, the window's class against the entry, the map files' MIME type once registered, the

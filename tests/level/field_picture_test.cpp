@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/field_picture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/grey_image.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/map_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recovery copies: their file format read back as untrusted input, the folder rule, the
 // locks that tell a running editor's copy from an orphan, and the writer's hand-off.
 #include <gtest/gtest.h>

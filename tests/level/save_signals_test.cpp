@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/save_signals.h"
 
 #include <gtest/gtest.h>

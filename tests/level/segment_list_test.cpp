@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/segment_list.h"
 
 #include <gtest/gtest.h>

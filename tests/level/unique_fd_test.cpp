@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "level/unique_fd.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Files that are no map, or barely one, and what reading one gives. The reader's own tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The save cases that every way of saving must pass: the shared safe save, the converter's
