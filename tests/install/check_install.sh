@@ -9,6 +9,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
+# 1 for a sanitizer build, whose programs are never what a package ships.
+sanitized=${3:-0}
 app_id=io.github.trellin.Trellin
 map_type=application/x-trellin-map
 
@@ -200,6 +202,11 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -qx 'Categories=Development;' "$share/applications/$app_id.desktop" ||
     fail "the desktop entry's categories changed; the Section must follow them"
 echo "PASS: $(basename "$deb") holds the installed files and depends on $depends"
+
+if [ "$sanitized" = 1 ]; then
+    echo "SKIP: hardening flags and lintian: a sanitizer build is not a package to ship"
+    exit 0
+fi
 
 # The programs in the package are built with the hardening flags: read-only relocations bound
 # at start, position independent, stack protection, and fortified C library calls where the

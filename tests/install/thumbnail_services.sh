@@ -61,7 +61,9 @@ echo "PASS: tumbler, asked over D-Bus, made the map's ${size}x$size thumbnail"
 
 # GNOME's thumbnail factory, in /usr/local of a private mount namespace.
 skip=
-if [ "$(id -u)" != 0 ]; then
+if [ "${2:-0}" = 1 ]; then
+    skip="a sanitizer build's programs are not what a package ships"
+elif [ "$(id -u)" != 0 ]; then
     skip="GNOME's sandbox sees /usr only, and only root may mount a private /usr/local"
 elif ! unshare --mount true 2>"$work/unshare.log"; then
     skip="no private mount namespace: $(cat "$work/unshare.log")"
