@@ -118,8 +118,10 @@ void rewriteInPlace(const UniqueFd& file, const std::string& path, std::string_v
     if (!writeAll(fd, bytes, 0) || ::fsync(fd) != 0 || ::ftruncate(fd, newSize) != 0 ||
         ::fsync(fd) != 0) {
         // Both steps are tried; the failed write is what the caller hears of.
-        const bool restored = writeAll(fd, old, 0) & (::ftruncate(fd, oldSize) == 0);
-        static_cast<void>(restored);
+        const bool rewritten = writeAll(fd, old, 0);
+        const bool cutBack = ::ftruncate(fd, oldSize) == 0;
+        static_cast<void>(rewritten);
+        static_cast<void>(cutBack);
         ::fsync(fd);
         throw LevelError::streamWrite();
     }
