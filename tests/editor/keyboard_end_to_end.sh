@@ -8,39 +8,10 @@
 set -euo pipefail
 trellin=$1
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    tail -n 20 "$work/trellin.log" "$work/xvfb.log" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Waits up to 30 s: a sanitizer build on a busy machine is slow.
-wait_for() {
-    for _ in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/x_session.sh"
 
 cd "$work"
-# A state folder of its own: no recovery copy of another run is ever offered here.
-XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
+QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
 app_pid=$!
 wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
 window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
