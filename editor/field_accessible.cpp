@@ -21,6 +21,11 @@ constexpr int kCellEventsAtMost = 20;
 
 int indexOfCell(Cell cell) { return (cell.y - 1) * kSide + (cell.x - 1); }
 
+bool isSelectedCell(const FieldView& view, Cell cell) {
+    const std::optional<Selection> selection = view.document().selection();
+    return selection && selection->region().contains(cell);
+}
+
 QString cellName(const FieldView& view, Cell cell) {
     const std::int32_t code = view.document().grid().at(cell.x, cell.y);
     const Material* material = materialOfCode(code);
@@ -68,6 +73,8 @@ public:
             return s;
         }
         s.focusable = true;
+        s.selectable = true;
+        s.selected = isSelectedCell(*view_, cell_);
         s.focused = view_->hasFocus() && view_->cursorCell() == cell_;
         s.active = s.focused;
         return s;
@@ -82,7 +89,7 @@ public:
         return nullptr;
     }
 
-    bool isSelected() const override { return false; }
+    bool isSelected() const override { return isValid() && isSelectedCell(*view_, cell_); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return cell_.x - 1; }
@@ -160,20 +167,53 @@ public:
         }
         return QAccessible::accessibleInterface(id);
     }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    int selectedCellCount() const override {
+        const std::optional<Region> region = selectedRegion();
+        return region ? region->width() * region->height() : 0;
+    }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> cells;
+        if (const std::optional<Region> region = selectedRegion()) {
+            for (int y = region->first.y; y <= region->last.y; ++y) {
+                for (int x = region->first.x; x <= region->last.x; ++x)
+                    cells.append(cellAt(y - 1, x - 1));
+            }
+        }
+        return cells;
+    }
     QString columnDescription(int column) const override {
         return QString("column %1").arg(column + 1);
     }
     QString rowDescription(int row) const override { return QString("row %1").arg(row + 1); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
+    int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
     int columnCount() const override { return kSide; }
     int rowCount() const override { return kSide; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
+    // A row or column is selected when all its cells are.
+    QList<int> selectedColumns() const override {
+        QList<int> columns;
+        for (int c = 0; c < kSide; ++c) {
+            if (isColumnSelected(c)) columns.append(c);
+        }
+        return columns;
+    }
+    QList<int> selectedRows() const override {
+        QList<int> rows;
+        for (int r = 0; r < kSide; ++r) {
+            if (isRowSelected(r)) rows.append(r);
+        }
+        return rows;
+    }
+    bool isColumnSelected(int column) const override {
+        const std::optional<Region> region = selectedRegion();
+        return region && region->first.y == 1 && region->last.y == kSide &&
+               column + 1 >= region->first.x && column + 1 <= region->last.x;
+    }
+    bool isRowSelected(int row) const override {
+        const std::optional<Region> region = selectedRegion();
+        return region && region->first.x == 1 && region->last.x == kSide &&
+               row + 1 >= region->first.y && row + 1 <= region->last.y;
+    }
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
@@ -183,6 +223,11 @@ public:
 
 private:
     FieldView* view() const { return static_cast<FieldView*>(widget()); }
+    std::optional<Region> selectedRegion() const {
+        const std::optional<Selection> selection = view()->document().selection();
+        if (!selection) return std::nullopt;
+        return selection->region();
+    }
 
     mutable std::array<QAccessible::Id, kSide * kSide> cellIds_{};
 };
@@ -230,6 +275,30 @@ void announceChangedCells(FieldView* view, const std::vector<Cell>& cells) {
     }
     for (const Cell cell : shown) {
         QAccessibleEvent event(view, QAccessible::NameChanged);
+        event.setChild(indexOfCell(cell));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void announceSelection(FieldView* view, std::optional<Region> before, std::optional<Region> after) {
+    if (!QAccessible::isActive()) return;
+    std::vector<Cell> changed;
+    for (int y = 1; y <= kSide; ++y) {
+        for (int x = 1; x <= kSide; ++x) {
+            const Cell cell{x, y};
+            if ((before && before->contains(cell)) != (after && after->contains(cell)))
+                changed.push_back(cell);
+        }
+    }
+    if (static_cast<int>(changed.size()) > kCellEventsAtMost) {
+        QAccessibleEvent event(view, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    QAccessible::State selected;
+    selected.selected = true;
+    for (const Cell cell : changed) {
+        QAccessibleStateChangeEvent event(view, selected);
         event.setChild(indexOfCell(cell));
         QAccessible::updateAccessibility(&event);
     }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "level/geometry.h"
+#include "level/region.h"
 
 namespace trellin {
 
@@ -12,7 +14,7 @@ class FieldView;
 // The field as assistive technologies see it: a table named "Field" of 20 rows and 20
 // columns whose cells are named by the material they hold and their place, e.g.
 // "5 кирпичи, column 3, row 5", or "code 7, column 3, row 5" for a value no material has.
-// The cursor's cell is the table's focused cell.
+// The cursor's cell is the table's focused cell; the selected cells are its selected ones.
 
 // Makes Qt's accessibility build the table for every FieldView; safe to call again.
 void installFieldAccessibility();
@@ -23,5 +25,13 @@ void announceCursor(FieldView* view);
 // Tells assistive technologies the names of `cells` changed: one event a cell, or one for
 // the whole table when many changed at once.
 void announceChangedCells(FieldView* view, const std::vector<Cell>& cells);
+
+}  // namespace trellin
+
+namespace trellin {
+
+// Tells assistive technologies which cells became selected or unselected: one event a cell,
+// or one for the whole table when many changed at once.
+void announceSelection(FieldView* view, std::optional<Region> before, std::optional<Region> after);
 
 }  // namespace trellin

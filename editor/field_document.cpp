@@ -74,6 +74,7 @@ void FieldDocument::press(Cell cell, const Material& material, bool shift, bool 
 }
 
 void FieldDocument::loadMap(const std::string& mapText) {
+    setSelection(std::nullopt);
     // One step, also when a bad line stops the reading: it holds the cells changed before
     // that line.
     FieldEdit edit(grid_, picture_);
@@ -111,6 +112,79 @@ void FieldDocument::layMap(const MapGrid& grid, const QString& text) {
 
 void FieldDocument::markSaved() { history_->setClean(); }
 
+void FieldDocument::select(Cell anchor, Cell end) {
+    const Region region = regionBetween(anchor, end);
+    setSelection(Selection{region.contains(anchor) ? anchor : region.first,
+                           region.contains(end) ? end : region.last});
+}
+
+void FieldDocument::setSelection(std::optional<Selection> selection) {
+    if (selection == selection_) return;
+    std::optional<Region> before;
+    if (selection_) before = selection_->region();
+    selection_ = selection;
+    std::optional<Region> after;
+    if (selection_) after = selection_->region();
+    emit selectionChanged(before, after);
+}
+
+std::optional<Block> FieldDocument::selectedBlock() const {
+    if (!selection_) return std::nullopt;
+    return copyBlock(grid_, selection_->region());
+}
+
+void FieldDocument::clearSelected(const QString& text) {
+    if (!selection_) return;
+    MapGrid target = grid_;
+    fillBlock(target, selection_->region(), materialAt(kSpacePosition).code);
+    layChangedValues(target, text);
+}
+
+void FieldDocument::paste(const Block& block, Cell at) {
+    MapGrid target = grid_;
+    const std::optional<Region> written = pasteBlock(target, block, at);
+    if (!written) return;
+    const SelectionStep step{selection_, Selection{written->first, written->last}};
+    layChangedValues(target, "Paste", step);
+    setSelection(step.after);
+}
+
+void FieldDocument::flip(Flip flip) {
+    MapGrid target = grid_;
+    flipRegion(target, selection_ ? selection_->region() : wholeField(), flip);
+    layChangedValues(target,
+                     flip == Flip::LeftToRight ? "Flip left to right" : "Flip top to bottom");
+}
+
+void FieldDocument::move(int dx, int dy) {
+    MapGrid target = grid_;
+    if (!selection_) {
+        shiftField(target, dx, dy);
+        layChangedValues(target, "Shift");
+        return;
+    }
+    if (!moveRegion(target, selection_->region(), dx, dy, materialAt(kSpacePosition).code)) return;
+    const Selection moved{{selection_->anchor.x + dx, selection_->anchor.y + dy},
+                          {selection_->end.x + dx, selection_->end.y + dy}};
+    const SelectionStep step{selection_, moved};
+    layChangedValues(target, "Move", step);
+    setSelection(moved);
+}
+
+void FieldDocument::layChangedValues(const MapGrid& target, const QString& text,
+                                     std::optional<SelectionStep> selection) {
+    FieldEdit edit(grid_, picture_);
+    for (int y = 1; y <= MapGrid::kField; ++y) {
+        for (int x = 1; x <= MapGrid::kField; ++x) {
+            const std::int32_t value = target.at(x, y);
+            if (grid_.at(x, y) == value) continue;
+            grid_.set(x, y, value);
+            redrawCell(edit, {x, y});
+        }
+    }
+    record(edit, text, selection);
+}
+
 void FieldDocument::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
                              const Material& material) {
     for (const Cell cell : cells) {
@@ -136,12 +210,13 @@ void FieldDocument::drawMaterial(FieldEdit& edit, Cell cell, const Material& mat
     }
 }
 
-void FieldDocument::record(const FieldEdit& edit, const QString& text) {
+void FieldDocument::record(const FieldEdit& edit, const QString& text,
+                           std::optional<SelectionStep> selection) {
     const std::vector<CellChange> changes = edit.changes();
     // A press that changed nothing may still have made the white picture appear.
     if (changes.empty() && picture_.exists() == pictureAnnounced_) return;
     // The first redo() of a pushed step finds its changes made and tells nobody.
-    if (!changes.empty()) history_->push(new FieldEditCommand(*this, changes, text));
+    if (!changes.empty()) history_->push(new FieldEditCommand(*this, changes, text, selection));
     std::vector<Cell> cells;
     cells.reserve(changes.size());
     for (const CellChange& change : changes) cells.push_back(change.cell);

@@ -10,6 +10,7 @@
 #include "level/geometry.h"
 #include "level/map_grid.h"
 #include "level/material.h"
+#include "level/region.h"
 
 class QUndoStack;
 
@@ -18,10 +19,12 @@ namespace trellin {
 class FieldEdit;
 
 // The field being edited: the MapGrid, its picture, the history of its changes and the
-// anchor that Shift presses start from. Every change is one step of the history, and once a
-// step is made (or undone or redone) cellsChanged() names the cells whose value or square it
-// changed, so views repaint just those. The history's clean state is the saved state.
-// Nothing here shows anything or asks the user.
+// anchor that Shift presses start from, and the selection the region commands act on. Every change
+// is one step of the history, and once a step is made (or undone or redone) cellsChanged() names
+// the cells whose value or square it changed, so views repaint just those. The history's clean
+// state is the saved state. The selection stays through every change but Open; the steps that move
+// it with the cells (paste, move) put it back when undone and redone. Nothing here shows anything
+// or asks the user.
 class FieldDocument : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +38,7 @@ public:
     std::optional<Cell> anchor() const { return anchor_; }
     // Whether the field differs from what was last opened or saved (or from the start).
     bool isModified() const;
+    std::optional<Selection> selection() const { return selection_; }
 
     // A press at `cell` laying `material`: without Shift or Ctrl one cell, Shift a line from
     // the anchor, Ctrl+Shift a filled rectangle, Ctrl a flood fill (see strokes.h). A cell off
@@ -55,9 +59,30 @@ public:
     // The field as it is now is the saved state.
     void markSaved();
 
+    // Selects the field cells between `anchor` and `end` (each brought onto the field).
+    void select(Cell anchor, Cell end);
+    void setSelection(std::optional<Selection> selection);
+
+    // The region commands, each one step when it changes a value. Each writes field cells
+    // only, and a value without a tile keeps the square that was there.
+    // The selected cells' values; nothing without a selection.
+    std::optional<Block> selectedBlock() const;
+    // Lays space in the selected cells; nothing without a selection.
+    void clearSelected(const QString& text);
+    // Writes `block` with its top-left value at `at`, cut off at the field's edges, and
+    // selects the cells written. Nothing when `at` is not a field cell.
+    void paste(const Block& block, Cell at);
+    // Flips the selected cells, or the whole field without a selection.
+    void flip(Flip flip);
+    // Moves the selected cells one cell (dx, dy), leaving space, and the selection with them;
+    // nothing where that would leave the field. Without a selection, shifts the whole field,
+    // what leaves one edge coming back at the other.
+    void move(int dx, int dy);
+
 signals:
     // Also sent, with no cells, when a press that changed nothing made the picture appear.
     void cellsChanged(const std::vector<Cell>& cells);
+    void selectionChanged(std::optional<Region> before, std::optional<Region> after);
     // Space's tile was drawn for the first time.
     void spaceFirstDrawn();
     void modifiedChanged(bool modified);
@@ -74,13 +99,18 @@ private:
     void drawMaterial(FieldEdit& edit, Cell cell, const Material& material);
     // Pushes the edit's changes as one step of the history, if it changed anything, and
     // tells the views.
-    void record(const FieldEdit& edit, const QString& text);
+    void record(const FieldEdit& edit, const QString& text,
+                std::optional<SelectionStep> selection = {});
+    // Lays the field values of `target` that differ from the grid's, as one step.
+    void layChangedValues(const MapGrid& target, const QString& text,
+                          std::optional<SelectionStep> selection = {});
     void announce(const std::vector<Cell>& cells);
 
     MapGrid grid_;
     FieldPicture picture_;
     QUndoStack* history_;
     std::optional<Cell> anchor_;
+    std::optional<Selection> selection_;
     bool spaceDrawn_ = false;
     bool pictureAnnounced_ = false;
 };

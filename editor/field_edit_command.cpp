@@ -16,8 +16,8 @@ constexpr std::size_t indexOf(Cell c) {
 }  // namespace
 
 FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
-                                   const QString& text)
-    : QUndoCommand(text), document_(document) {
+                                   const QString& text, std::optional<SelectionStep> selection)
+    : QUndoCommand(text), document_(document), selection_(selection) {
     changeOfCell_.reserve(changes.size());
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));
@@ -72,6 +72,7 @@ void FieldEditCommand::apply(bool forward) {
         }
     }
     document_.announce(cells);
+    if (selection_) document_.setSelection(forward ? selection_->after : selection_->before);
 }
 
 }  // namespace trellin

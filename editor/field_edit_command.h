@@ -4,11 +4,13 @@
 #include <QUndoCommand>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "level/field_picture.h"
 #include "level/geometry.h"
 #include "level/map_grid.h"
+#include "level/region.h"
 
 namespace trellin {
 
@@ -28,14 +30,15 @@ struct CellChange {
 // redo() leaves them as they are; undo() and later redo() put back the values and the
 // squares, pixel for pixel, through the document, which tells its views. A square is
 // written only where it changed, so a step that changed values alone never creates the
-// picture. Throws nothing but std::bad_alloc.
+// picture. A step given a SelectionStep also puts back the selection. Throws nothing but
+// std::bad_alloc.
 // Requires: `document` outlives the command.
 // Requires: `changes` lists each cell of the grid at most once, in grid order (as
 // FieldEdit::changes() does).
 class FieldEditCommand : public QUndoCommand {
 public:
     FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
-                     const QString& text);
+                     const QString& text, std::optional<SelectionStep> selection = {});
 
     void undo() override;
     void redo() override;
@@ -60,6 +63,7 @@ private:
     std::vector<std::uint16_t> changeOfCell_;               // one per changed cell, in grid order
     std::vector<Change> changes_;
     std::vector<SquareBits> squares_;
+    std::optional<SelectionStep> selection_;
     bool pending_ = true;  // the first redo() finds its changes made
 };
 

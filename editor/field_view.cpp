@@ -22,15 +22,45 @@ QRect rectOfCell(Cell cell) {
     return {sq.left, sq.top, kCellPixels, kCellPixels};
 }
 
+QRect rectOfRegion(Region region) { return rectOfCell(region.first) | rectOfCell(region.last); }
+
+// The two-pixel band just inside the region's edge, where its frame is drawn.
+QRegion frameOfRegion(Region region) {
+    const QRect outer = rectOfRegion(region);
+    return QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
+}
+
+// Dashes of this many pixels make the selection's frame.
+constexpr int kDash = 4;
+
+// A one-pixel ring round `ring` in dashes of black and white, starting with white when
+// `phase` is 1.
+void paintDashedRing(QPainter& painter, const QRect& ring, int phase) {
+    const auto colour = [phase](int offset) {
+        return (offset / kDash + phase) % 2 == 0 ? Qt::black : Qt::white;
+    };
+    for (int x = ring.left(); x <= ring.right(); x += kDash) {
+        const int length = std::min(kDash, ring.right() + 1 - x);
+        painter.fillRect(x, ring.top(), length, 1, colour(x - ring.left()));
+        painter.fillRect(x, ring.bottom(), length, 1, colour(x - ring.left()));
+    }
+    for (int y = ring.top(); y <= ring.bottom(); y += kDash) {
+        const int length = std::min(kDash, ring.bottom() + 1 - y);
+        painter.fillRect(ring.left(), y, 1, length, colour(y - ring.top()));
+        painter.fillRect(ring.right(), y, 1, length, colour(y - ring.top()));
+    }
+}
+
 }  // namespace
 
-FieldView::FieldView(const FieldDocument& document, QWidget* parent)
+FieldView::FieldView(FieldDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
     installFieldAccessibility();
     setMouseTracking(true);
     // Tab only: a pointer press leaves the keyboard where it was.
     setFocusPolicy(Qt::TabFocus);
     connect(&document, &FieldDocument::cellsChanged, this, &FieldView::repaintCells);
+    connect(&document, &FieldDocument::selectionChanged, this, &FieldView::repaintSelection);
     // Qt picks the widget under the pointer by its rounded position, so at a scale factor
     // above 1 the field's last device pixels reach the widget beside it.
     if (parent != nullptr) {
@@ -53,16 +83,16 @@ bool FieldView::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pixel = pixelOf(*mouse, -pos());
     // A press held since the field's edge keeps its moves and its release.
-    if (!leftHeld_ && !rect().contains(pixel)) return false;
+    if (!leftHeld_ && !dragStart_ && !rect().contains(pixel)) return false;
     switch (event->type()) {
         case QEvent::MouseMove:
             movePointer(pixel);
             break;
         case QEvent::MouseButtonRelease:
-            mouseReleaseEvent(mouse);
+            release(*mouse, pixel);
             break;
         default:
-            mousePressEvent(mouse);
+            press(*mouse, pixel);
             break;
     }
     return true;
@@ -116,7 +146,27 @@ void FieldView::paintEvent(QPaintEvent* event) {
     if (!document_.picture().exists()) return;
     QPainter painter(this);
     painter.drawImage(event->rect(), view(), event->rect());
+    paintSelection(painter);
     if (hasFocus()) paintCursor(painter);
+}
+
+void FieldView::paintSelection(QPainter& painter) const {
+    const std::optional<Selection> selection = document_.selection();
+    if (!selection) return;
+    // Dashes, where the cursor's rings are solid; each ring is the other's negative, so
+    // the frame shows on white, on black and on every tile.
+    const QRect outer = rectOfRegion(selection->region());
+    paintDashedRing(painter, outer, 0);
+    paintDashedRing(painter, outer.adjusted(1, 1, -1, -1), 1);
+}
+
+void FieldView::repaintSelection(std::optional<Region> before, std::optional<Region> after) {
+    announceSelection(this, before, after);
+    if (!document_.picture().exists()) return;
+    QRegion area;
+    if (before) area += frameOfRegion(*before);
+    if (after) area += frameOfRegion(*after);
+    update(area);
 }
 
 void FieldView::paintCursor(QPainter& painter) const {
@@ -149,23 +199,50 @@ QPoint FieldView::pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const
 void FieldView::mouseMoveEvent(QMouseEvent* event) { movePointer(pixelOf(*event, {})); }
 
 void FieldView::movePointer(QPoint pixel) {
+    if (dragStart_) dragSelection(pixel);
     if (!leftHeld_ && !rect().contains(pixel)) return;
     emit pointerMoved(pixel.x(), pixel.y());
 }
 
-void FieldView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftHeld_ = true;
-    emit pressed(event->button(), event->modifiers());
+void FieldView::mousePressEvent(QMouseEvent* event) { press(*event, pixelOf(*event, {})); }
+
+void FieldView::mouseReleaseEvent(QMouseEvent* event) { release(*event, pixelOf(*event, {})); }
+
+void FieldView::press(const QMouseEvent& event, QPoint pixel) {
+    if (event.button() == Qt::LeftButton) leftHeld_ = true;
+    const Cell cell = cellOfPoint(pixel.x(), pixel.y());
+    if (event.button() == Qt::MiddleButton && !dragStart_ && onField(cell)) {
+        dragStart_ = cell;
+        selectionBeforeDrag_ = document_.selection();
+    }
+    emit pressed(event.button(), event.modifiers());
     // The pointer's own cell stays the current one, as it always was.
-    placeCursor(cellOfPoint(qFloor(event->position().x()), qFloor(event->position().y())));
+    placeCursor(cell);
 }
 
-void FieldView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) leftHeld_ = false;
+void FieldView::release(const QMouseEvent& event, QPoint pixel) {
+    if (event.button() == Qt::LeftButton) leftHeld_ = false;
+    if (event.button() == Qt::MiddleButton && dragStart_) {
+        dragSelection(pixel);
+        dragStart_.reset();
+        selectionBeforeDrag_.reset();
+    }
 }
 
-std::optional<Cell> FieldView::cursorTarget(const QKeyEvent& event) const {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+void FieldView::dragSelection(QPoint pixel) {
+    const QPoint inside(std::clamp(pixel.x(), 0, width() - 1),
+                        std::clamp(pixel.y(), 0, height() - 1));
+    const Cell cell = cellOfPoint(inside.x(), inside.y());
+    // Back on the cell it started on, the drag is a click, which selects nothing.
+    if (cell == *dragStart_) {
+        document_.setSelection(selectionBeforeDrag_);
+    } else {
+        document_.select(*dragStart_, cell);
+    }
+}
+
+std::optional<Cell> FieldView::cursorTarget(const QKeyEvent& event,
+                                            Qt::KeyboardModifiers modifiers) const {
     const int last = MapGrid::kField;
     const Cell c = cursor_;
     if (modifiers == Qt::ControlModifier) {
@@ -197,8 +274,21 @@ std::optional<Cell> FieldView::cursorTarget(const QKeyEvent& event) const {
 }
 
 void FieldView::keyPressEvent(QKeyEvent* event) {
-    if (const std::optional<Cell> target = cursorTarget(*event)) {
-        setCursorCell(*target);
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (const std::optional<Cell> target = cursorTarget(*event, modifiers & ~Qt::ShiftModifier)) {
+        if (modifiers.testFlag(Qt::ShiftModifier)) {
+            extendSelection(*target);
+        } else {
+            setCursorCell(*target);
+        }
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        document_.select({1, 1}, {MapGrid::kField, MapGrid::kField});
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && document_.selection()) {
+        document_.setSelection(std::nullopt);
         return;
     }
     Qt::MouseButton button = Qt::NoButton;
@@ -224,6 +314,15 @@ void FieldView::keyPressEvent(QKeyEvent* event) {
     }
     // A held key is one press, as a held button is.
     if (!event->isAutoRepeat()) emit cursorPressed(button, event->modifiers() & tools);
+}
+
+void FieldView::extendSelection(Cell target) {
+    // Going on from where the last Shift move ended, the selection keeps the cell it
+    // started from; anywhere else, a new one starts at the cursor.
+    const std::optional<Selection> selection = document_.selection();
+    const Cell anchor = selection && selection->end == cursor_ ? selection->anchor : cursor_;
+    setCursorCell(target);
+    document_.select(anchor, target);
 }
 
 void FieldView::focusInEvent(QFocusEvent* event) {

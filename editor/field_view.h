@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/geometry.h"
+#include "level/region.h"
 
 namespace trellin {
 
@@ -16,12 +17,14 @@ class FieldDocument;
 // the document says changed, and reports pointer movement and button presses to the window,
 // which decides what they do. It also keeps the cell cursor, which the keys move and act at
 // and which is drawn while the view has the keyboard focus; the view takes the focus from
-// Tab and Shift+Tab only. Changes nothing in the document.
+// Tab and Shift+Tab only. It draws the document's selection, and makes it: a drag with the
+// middle button, Shift with a cursor key, Ctrl+A; Escape clears it. Changes nothing else in
+// the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
 public:
-    explicit FieldView(const FieldDocument& document, QWidget* parent = nullptr);
+    explicit FieldView(FieldDocument& document, QWidget* parent = nullptr);
 
     // The picture as an RGB image; null while it does not exist.
     QImage image() const;
@@ -60,18 +63,29 @@ private:
     // `receiverOrigin` in the view: the floor of its exact logical position.
     QPoint pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const;
     void movePointer(QPoint pixel);
+    void press(const QMouseEvent& event, QPoint pixel);
+    void release(const QMouseEvent& event, QPoint pixel);
     // Moves the cursor without making its cell the current one; tells whether it moved.
     bool placeCursor(Cell cell);
     void paintCursor(QPainter& painter) const;
-    // The cell a cursor key leads to, if `event` is one.
-    std::optional<Cell> cursorTarget(const QKeyEvent& event) const;
+    void paintSelection(QPainter& painter) const;
+    void repaintSelection(std::optional<Region> before, std::optional<Region> after);
+    // The cell a cursor key leads to, if `event` is one, with `modifiers` as its only ones.
+    std::optional<Cell> cursorTarget(const QKeyEvent& event, Qt::KeyboardModifiers modifiers) const;
+    // Shift with a cursor key: the selection reaches from where it started to the cursor.
+    void extendSelection(Cell target);
+    // The middle button's drag, at `pixel`, selects from the cell it started on.
+    void dragSelection(QPoint pixel);
 
-    const FieldDocument& document_;
+    FieldDocument& document_;
     bool pictureShown_ = false;
     // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
     // the field with another button held must not reach the window.
     bool leftHeld_ = false;
     Cell cursor_{1, 1};
+    // While the middle button is held: the cell it was pressed on, and the selection then.
+    std::optional<Cell> dragStart_;
+    std::optional<Selection> selectionBeforeDrag_;
 };
 
 }  // namespace trellin

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "editor/main_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +36,7 @@
 #include "editor/prompts.h"
 #include "editor/recovery_keeper.h"
 #include "editor/recovery_offer.h"
+#include "editor/region_keys.h"
 #include "editor/swatch.h"
 #include "editor/window_layout.h"
 #include "level/error_text.h"
@@ -117,6 +120,14 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     historyKeys_->handOver(rowBox_);
     historyKeys_->keepFor(levelCodeBox_);
     addMaterialKeys(this, palette_);
+    regionKeys_ = new RegionKeys(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{columnBox_, rowBox_, levelCodeBox_})
+        regionKeys_->keepFor(box);
+    connect(regionKeys_, &RegionKeys::copyPressed, this, &MainWindow::copySelection);
+    connect(regionKeys_, &RegionKeys::cutPressed, this, &MainWindow::cutSelection);
+    connect(regionKeys_, &RegionKeys::pastePressed, this, &MainWindow::pasteClipboard);
+    connect(regionKeys_, &RegionKeys::flipPressed, this, &MainWindow::flipCells);
+    connect(regionKeys_, &RegionKeys::movePressed, this, &MainWindow::moveCells);
     recovery_ = std::make_unique<RecoveryKeeper>(*document_, *levelCodeBox_, userRecoveryFolder());
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
     resize(layout::kClientSize);
@@ -382,6 +393,51 @@ void MainWindow::listSegments() {
     guarded([&] {
         mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(document_->grid())));
     });
+}
+
+namespace {
+
+// Trellin's own clipboard record of cells; see blockRecord().
+const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
+
+}  // namespace
+
+void MainWindow::copySelection() {
+    guarded([&] {
+        const std::optional<Block> block = document_->selectedBlock();
+        if (!block) return;
+        auto* cells = new QMimeData;
+        cells->setData(kCellsMimeType, QByteArray::fromStdString(blockRecord(*block)));
+        cells->setText(QString::fromStdString(blockText(*block)));
+        QGuiApplication::clipboard()->setMimeData(cells);
+    });
+}
+
+void MainWindow::cutSelection() {
+    if (!document_->selection()) return;
+    copySelection();
+    guarded([&] { document_->clearSelected("Cut"); });
+}
+
+void MainWindow::pasteClipboard() {
+    guarded([&] {
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        Block block;
+        if (held != nullptr && held->hasFormat(kCellsMimeType)) {
+            block = parseBlockRecord(held->data(kCellsMimeType).toStdString());
+        } else {
+            block = parseBlockText(held != nullptr ? held->text().toStdString() : std::string());
+        }
+        document_->paste(block, fieldView_->cursorCell());
+    });
+}
+
+void MainWindow::flipCells(Flip flip) {
+    guarded([&] { document_->flip(flip); });
+}
+
+void MainWindow::moveCells(int dx, int dy) {
+    guarded([&] { document_->move(dx, dy); });
 }
 
 bool MainWindow::codeUnsaved() const {

@@ -12,6 +12,7 @@
 #include "level/geometry.h"
 #include "level/map_grid.h"
 #include "level/material.h"
+#include "level/region.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -33,6 +34,7 @@ class HistoryKeys;
 class MaterialPalette;
 class Prompts;
 class RecoveryKeeper;
+class RegionKeys;
 class Swatch;
 struct RecoveryCopy;
 
@@ -87,6 +89,14 @@ public:
     bool saveLevelCode();
     void listSegments();
     void layLevelCode();
+    // The region commands. Copy and Cut put the selected cells on the desktop's clipboard,
+    // as Trellin's own record and as text rows; Cut then lays space there. Paste lays the
+    // clipboard's cells from the cursor's cell, and reports text that is not rows of codes.
+    void copySelection();
+    void cutSelection();
+    void pasteClipboard();
+    void flipCells(Flip flip);
+    void moveCells(int dx, int dy);
     // At start: offers the newest recovery copy left by an editor that did not close
     // normally (see recovery_offer.h).
     void offerRecovery();
@@ -131,6 +141,7 @@ private:
     FieldDocument* document_ = nullptr;
     Cell currentCell_;
     HistoryKeys* historyKeys_ = nullptr;
+    RegionKeys* regionKeys_ = nullptr;
     QAction* layCodeAction_ = nullptr;
 
     FileDialog saveCodeDialog_;

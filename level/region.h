@@ -31,6 +31,21 @@ Region regionBetween(Cell a, Cell b);
 // Columns and rows 1 to MapGrid::kField.
 Region wholeField();
 
+// The editor's selection: the cell it was started from and the cell it reaches to.
+struct Selection {
+    Cell anchor;
+    Cell end;
+
+    Region region() const { return regionBetween(anchor, end); }
+    friend bool operator==(const Selection&, const Selection&) = default;
+};
+
+// The selection before and after a change that moved it with the cells.
+struct SelectionStep {
+    std::optional<Selection> before;
+    std::optional<Selection> after;
+};
+
 // Values lifted out of the grid, row by row from the top-left one.
 struct Block {
     int width = 0;

@@ -326,6 +326,9 @@ void PointerStressTest::run(bool tools) {
                     << "cell " << x << "," << y;
             }
         }
+        // A middle drag from one cell to another selects, and the selection's frame is
+        // drawn over the picture.
+        mainWindow.document().setSelection(std::nullopt);
         EXPECT_EQ(shown(field()), picture);
     }
 
