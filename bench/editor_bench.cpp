@@ -4,7 +4,9 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -16,6 +18,7 @@
 #include "editor/recovery_keeper.h"
 #include "level/map_format.h"
 #include "level/material.h"
+#include "level/region.h"
 
 namespace trellin {
 namespace {
@@ -142,6 +145,69 @@ void BM_UndoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, 
 void BM_RedoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, true); }
 BENCHMARK(BM_UndoWholeFieldFill)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedoWholeFieldFill)->Unit(benchmark::kMicrosecond);
+
+// A window whose field holds a full map, with the field's cursor at (1, 1).
+struct FullFieldWindow : FieldWindow {
+    bool shown() {
+        if (!FieldWindow::shown()) return false;
+        form.document().layField(fullMap());
+        form.fieldView()->repaint();
+        return true;
+    }
+};
+
+// Ctrl+A then Ctrl+C: the whole field onto the clipboard in both forms.
+void BM_CopyWholeField(benchmark::State& state) {
+    FullFieldWindow w;
+    if (!w.shown()) return state.SkipWithError("window not shown");
+    w.form.document().select({1, 1}, {MapGrid::kField, MapGrid::kField});
+    w.form.fieldView()->repaint();
+    for (auto _ : state) {
+        w.form.copySelection();
+        w.form.fieldView()->repaint();
+    }
+    if (!QGuiApplication::clipboard()->mimeData()->hasText()) state.SkipWithError("nothing copied");
+}
+BENCHMARK(BM_CopyWholeField)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+V of a whole field at (1, 1), alternating two blocks that differ in every cell, so
+// each paste changes all 400 cells and is a step of the history; with the repaint.
+void BM_PasteWholeField(benchmark::State& state) {
+    FullFieldWindow w;
+    if (!w.shown()) return state.SkipWithError("window not shown");
+    MapGrid shifted = fullMap();
+    shiftField(shifted, 1, 0);
+    const Block blocks[] = {copyBlock(shifted, wholeField()), copyBlock(fullMap(), wholeField())};
+    const int steps = w.form.document().history()->count();
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* cells = new QMimeData;
+        cells->setData("application/x-trellin-cells",
+                       QByteArray::fromStdString(blockRecord(blocks[next])));
+        cells->setText(QString::fromStdString(blockText(blocks[next])));
+        QGuiApplication::clipboard()->setMimeData(cells);
+        next = 1 - next;
+        state.ResumeTiming();
+        w.form.pasteClipboard();
+        w.form.fieldView()->repaint();
+    }
+    if (w.form.document().history()->count() == steps) state.SkipWithError("nothing pasted");
+}
+BENCHMARK(BM_PasteWholeField)->Unit(benchmark::kMicrosecond);
+
+// X with nothing selected: the whole full field flipped left to right, with the repaint.
+void BM_FlipWholeField(benchmark::State& state) {
+    FullFieldWindow w;
+    if (!w.shown()) return state.SkipWithError("window not shown");
+    const int steps = w.form.document().history()->count();
+    for (auto _ : state) {
+        w.form.flipCells(Flip::LeftToRight);
+        w.form.fieldView()->repaint();
+    }
+    if (w.form.document().history()->count() == steps) state.SkipWithError("nothing flipped");
+}
+BENCHMARK(BM_FlipWholeField)->Unit(benchmark::kMicrosecond);
 
 // The heap that a history of `steps` steps takes: single presses walking over the field
 // (each one cell), or whole-field fills alternating two materials (each 400 cells).
