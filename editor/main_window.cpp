@@ -100,6 +100,17 @@ void keepOutOfSight(QWidget* widget, const layout::Placement& placement) {
     place(widget, placement);
 }
 
+// Trellin's own clipboard record of cells; see blockRecord().
+const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
+
+// Both forms of the block on the desktop's clipboard.
+void putOnClipboard(const Block& block) {
+    auto* cells = new QMimeData;
+    cells->setData(kCellsMimeType, QByteArray::fromStdString(blockRecord(block)));
+    cells->setText(QString::fromStdString(blockText(block)));
+    QGuiApplication::clipboard()->setMimeData(cells);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
@@ -395,28 +406,19 @@ void MainWindow::listSegments() {
     });
 }
 
-namespace {
-
-// Trellin's own clipboard record of cells; see blockRecord().
-const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
-
-}  // namespace
-
 void MainWindow::copySelection() {
     guarded([&] {
-        const std::optional<Block> block = document_->selectedBlock();
-        if (!block) return;
-        auto* cells = new QMimeData;
-        cells->setData(kCellsMimeType, QByteArray::fromStdString(blockRecord(*block)));
-        cells->setText(QString::fromStdString(blockText(*block)));
-        QGuiApplication::clipboard()->setMimeData(cells);
+        if (const std::optional<Block> block = document_->selectedBlock()) putOnClipboard(*block);
     });
 }
 
 void MainWindow::cutSelection() {
-    if (!document_->selection()) return;
-    copySelection();
-    guarded([&] { document_->clearSelected("Cut"); });
+    guarded([&] {
+        const std::optional<Block> block = document_->selectedBlock();
+        if (!block) return;
+        putOnClipboard(*block);
+        document_->clearSelected("Cut");
+    });
 }
 
 void MainWindow::pasteClipboard() {

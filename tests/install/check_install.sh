@@ -35,6 +35,7 @@ expected=(
     share/man/man1/trellin.1.gz share/man/man1/trellin-convert.1.gz
     share/doc/trellin/copyright share/doc/trellin/changelog.gz
     share/doc/trellin/README.md share/doc/trellin/docs/screenshot.png
+    share/doc/trellin/docs/selection.png
     share/doc/trellin/docs/performance.md share/doc/trellin/docs/reliability.md
 )
 for size in 16 32 48 64 128 256; do
