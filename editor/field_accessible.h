@@ -26,10 +26,6 @@ void announceCursor(FieldView* view);
 // the whole table when many changed at once.
 void announceChangedCells(FieldView* view, const std::vector<Cell>& cells);
 
-}  // namespace trellin
-
-namespace trellin {
-
 // Tells assistive technologies which cells became selected or unselected: one event a cell,
 // or one for the whole table when many changed at once.
 void announceSelection(FieldView* view, std::optional<Region> before, std::optional<Region> after);
