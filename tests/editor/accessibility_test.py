@@ -34,7 +34,8 @@ def main(program):
         editor.stop()
     if failures:
         sys.exit(1)
-    print("PASS: the field, its cells, its focus, its selection and the named boxes read through AT-SPI")
+    print("PASS: the field, its cells, its focus, its selection and the named boxes read "
+          "through AT-SPI")
 
 
 def run(editor):

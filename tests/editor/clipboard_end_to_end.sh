@@ -74,8 +74,10 @@ give_focus() {
 }
 keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
 
-# The visible windows of process $1 named "Trellin" (or "trellin": xdotool ignores case).
-windows_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Trellin$' 2>/dev/null || true; }
+# The visible windows of process $1 whose names match $2, ignoring case; --all, or xdotool
+# finds none with both a process and a name asked for.
+windows_named() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
+windows_of() { windows_named "$1" '^Trellin$'; }
 start_editor() {  # log-name [map]
     QT_QPA_PLATFORM=xcb "$trellin" "${@:2}" 2>"$work/$1.log" &
     started_pid=$!
@@ -91,7 +93,7 @@ save_as() {
     keys space
     local dialog=
     find_dialog() {
-        dialog=$(xdotool search --all --onlyvisible --pid "$1" --name '^Save' 2>/dev/null | head -n1)
+        dialog=$(windows_named "$1" '^Save' | head -n1)
         test -n "$dialog"
     }
     wait_for find_dialog "$1" || fail "no save dialog"
