@@ -16,8 +16,11 @@ source "$(dirname "$0")/x_session.sh"
 b_pid=
 xclip_pid=
 stop_all() {
+    local status=$?
     [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
     [ -n "$b_pid" ] && kill "$b_pid" 2>/dev/null || true
+    # B's log too on a failure, where fail() shows A's.
+    [ "$status" -ne 0 ] && tail -n 20 "$work/trellin-b.log" >&2 2>/dev/null || true
     cleanup
 }
 trap stop_all EXIT
@@ -65,12 +68,14 @@ clipboard_holds() { clipboard_text | cmp -s - "$1"; }
 
 focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
 # With no window manager nothing gives a window the keyboard, nor gives it back when a
-# dialog closes; a desktop would.
+# dialog closes; a desktop would. A window that has just taken the focus itself may not yet
+# have given it to its own widget, so keys wait a little either way.
 give_focus() {
-    focused "$1" && return 0
-    xdotool windowfocus "$1" 2>/dev/null || true
-    wait_for focused "$1" || fail "window $1 has no focus"
-    sleep 0.2
+    if ! focused "$1"; then
+        xdotool windowfocus "$1" 2>/dev/null || true
+        wait_for focused "$1" || fail "window $1 has no focus"
+    fi
+    sleep 0.3
 }
 keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
 
