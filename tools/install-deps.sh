@@ -8,7 +8,7 @@ set -euo pipefail
 common=(build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra)
 case "${1:-}" in
     editor) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick python3
+    test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick python3
                   libxcb1-dev clang libclang-rt-14-dev clang-format
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
                   dpkg-dev help2man lintian binutils python3

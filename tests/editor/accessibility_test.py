@@ -34,7 +34,8 @@ def main(program):
         editor.stop()
     if failures:
         sys.exit(1)
-    print("PASS: the field, its cells, its focus and the named boxes read through AT-SPI")
+    print("PASS: the field, its cells, its focus, its selection and the named boxes read "
+          "through AT-SPI")
 
 
 def run(editor):
@@ -131,6 +132,41 @@ def run(editor):
           "a cell outside the fill changed")
     listener.deregister("object:state-changed:focused")
     names.deregister("object:property-change:accessible-name")
+    check_selection(table, editor)
+
+
+def selected_cells(table):
+    """The (column, row) of each cell whose state set holds SELECTED, from 1."""
+    return {(column + 1, row + 1) for row in range(20) for column in range(20)
+            if Atspi.Table.get_accessible_at(table, row, column).get_state_set().contains(
+                Atspi.StateType.SELECTED)}
+
+
+def check_selected(table, expected, what):
+    """Waits for the cells read as selected to be `expected`; a failure lists them."""
+    try:
+        wait_for(lambda: selected_cells(table) == expected, what, seconds=10)
+    except AssertionError:
+        check(False, "%s: selected %r" % (what, sorted(selected_cells(table))))
+
+
+def check_selection(table, editor):
+    # From (1, 1): to (2, 2), then a selection three columns wide and two rows high.
+    editor.keys("ctrl+Home", "Right", "Down", "shift+Right", "shift+Right", "shift+Down")
+    check_selected(table, {(column, row) for column in (2, 3, 4) for row in (2, 3)},
+                   "Shift with arrows selects (2, 2) to (4, 3)")
+    check(Atspi.Table.is_selected(table, 2, 3), "the table says (4, 3) is not selected")
+    check(not Atspi.Table.is_selected(table, 3, 3), "the table says (4, 4) is selected")
+    check(not Atspi.Table.is_selected(table, 1, 0), "the table says (1, 2) is selected")
+    editor.keys("Escape")
+    check_selected(table, set(), "Escape leaves no cell selected")
+    check(not Atspi.Table.is_selected(table, 2, 3), "the table says (4, 3) is still selected")
+    # Too many cells change for an event each: the states must still read right.
+    editor.keys("ctrl+a")
+    check_selected(table, {(column, row) for column in range(1, 21) for row in range(1, 21)},
+                   "Ctrl+A selects every cell")
+    editor.keys("Escape")
+    check_selected(table, set(), "Escape after Ctrl+A leaves no cell selected")
 
 
 if __name__ == "__main__":
