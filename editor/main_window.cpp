@@ -35,6 +35,7 @@
 #include "editor/recovery_keeper.h"
 #include "editor/recovery_offer.h"
 #include "editor/swatch.h"
+#include "editor/unshown_text.h"
 #include "editor/window_layout.h"
 #include "level/error_text.h"
 #include "level/level_code.h"
@@ -189,6 +190,7 @@ void MainWindow::createControls() {
     keepOutOfSight(mapTextBuffer_, layout::kMapTextBuffer);
     mapTextBuffer_->setAcceptRichText(false);
     mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keepTextUnshown(*mapTextBuffer_);
 
     makeLevelButton_ = makeButton("Make level", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, &MainWindow::makeLevelCode);
@@ -289,8 +291,7 @@ bool MainWindow::saveMap() {
     bool saved = false;
     guarded([&] {
         const std::string text = formatMap(document_->grid());
-        mapTextBuffer_->clear();
-        mapTextBuffer_->setPlainText(codePageText(text));
+        setUnshownPlainText(*mapTextBuffer_, codePageText(text));
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
             recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
@@ -316,9 +317,15 @@ void MainWindow::openMap(const QString& path) {
 }
 
 void MainWindow::readMapFile(const std::string& path) {
-    mapTextBuffer_->clear();
-    const std::string text = readMapText(path);
-    mapTextBuffer_->setPlainText(codePageText(text));
+    std::string text;
+    try {
+        text = readMapText(path);
+    } catch (...) {
+        // A file that cannot be read leaves no earlier text behind.
+        mapTextBuffer_->clear();
+        throw;
+    }
+    setUnshownPlainText(*mapTextBuffer_, codePageText(text));
     recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     document_->loadMap(text);
 }
@@ -380,7 +387,8 @@ bool MainWindow::saveLevelCode() {
 
 void MainWindow::listSegments() {
     guarded([&] {
-        mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(document_->grid())));
+        setUnshownPlainText(*mapTextBuffer_,
+                            QString::fromStdString(segmentList(document_->grid())));
     });
 }
 
