@@ -24,7 +24,8 @@ void setUnshownPlainText(QTextEdit& box, QString text) {
     // placing it lays out the whole block there.
     bool firstLineEnd = true;
     for (const char16_t* from = begin; from != end; ++from) {
-        if (!startsBlock(*from)) {
+        // Most characters lie between the line ends and the separators.
+        if ((*from > u'\r' && *from < QChar::ParagraphSeparator) || !startsBlock(*from)) {
             *to++ = *from;
             continue;
         }
