@@ -291,7 +291,7 @@ bool MainWindow::saveMap() {
     bool saved = false;
     guarded([&] {
         const std::string text = formatMap(document_->grid());
-        setUnshownPlainText(*mapTextBuffer_, codePageText(text));
+        setUnshownCodePageText(*mapTextBuffer_, text);
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
             recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
@@ -325,7 +325,7 @@ void MainWindow::readMapFile(const std::string& path) {
         mapTextBuffer_->clear();
         throw;
     }
-    setUnshownPlainText(*mapTextBuffer_, codePageText(text));
+    setUnshownCodePageText(*mapTextBuffer_, text);
     recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     document_->loadMap(text);
 }

@@ -62,6 +62,23 @@ TEST_F(UnshownText, AMapsTextAndAMegabyteLineReadBackWhole) {
     expectReadBackAsPlain(longLine.chopped(2));
 }
 
+TEST_F(UnshownText, CodePageBytesReadBackAsTheirTextSetPlainDoes) {
+    // Line ends, a no-break space, a Cyrillic letter and a digit.
+    constexpr char kBytes[] = {'\r', '\n', '\xA0', '\xE0', '7'};
+    constexpr int kKinds = std::size(kBytes);
+    for (int length = 0, count = 1; length <= 5; ++length, count *= kKinds) {
+        for (int n = 0; n < count; ++n) {
+            std::string bytes;
+            for (int i = 0, rest = n; i < length; ++i, rest /= kKinds)
+                bytes += kBytes[rest % kKinds];
+            plain.setPlainText(codePageText(bytes));
+            setUnshownCodePageText(unshown, bytes);
+            ASSERT_EQ(unshown.toPlainText(), plain.toPlainText())
+                << shownCodes(codePageText(bytes));
+        }
+    }
+}
+
 TEST(CodePageText, EveryByteBecomesTheCharacterTheCodePageHasForIt) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
