@@ -15,6 +15,12 @@ std::string codePageBytes(const QTextDocument& document) {
     return utf8ToCp1251(text.toStdString());
 }
 
-QString codePageText(std::string_view bytes) { return QString::fromStdString(cp1251ToUtf8(bytes)); }
+QString codePageText(std::string_view bytes) {
+    // Straight to UTF-16: a map's text passes here on every Open and Save.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* to = text.data();
+    for (const char byte : bytes) *to++ = QChar(cp1251Char(static_cast<unsigned char>(byte)));
+    return text;
+}
 
 }  // namespace trellin

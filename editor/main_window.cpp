@@ -38,6 +38,7 @@
 #include "editor/recovery_offer.h"
 #include "editor/region_keys.h"
 #include "editor/swatch.h"
+#include "editor/unshown_text.h"
 #include "editor/window_layout.h"
 #include "level/error_text.h"
 #include "level/level_code.h"
@@ -211,6 +212,7 @@ void MainWindow::createControls() {
     keepOutOfSight(mapTextBuffer_, layout::kMapTextBuffer);
     mapTextBuffer_->setAcceptRichText(false);
     mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keepTextUnshown(*mapTextBuffer_);
 
     makeLevelButton_ = makeButton("Make level", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, &MainWindow::makeLevelCode);
@@ -311,8 +313,7 @@ bool MainWindow::saveMap() {
     bool saved = false;
     guarded([&] {
         const std::string text = formatMap(document_->grid());
-        mapTextBuffer_->clear();
-        mapTextBuffer_->setPlainText(codePageText(text));
+        setUnshownCodePageText(*mapTextBuffer_, text);
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
             recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
@@ -338,9 +339,15 @@ void MainWindow::openMap(const QString& path) {
 }
 
 void MainWindow::readMapFile(const std::string& path) {
-    mapTextBuffer_->clear();
-    const std::string text = readMapText(path);
-    mapTextBuffer_->setPlainText(codePageText(text));
+    std::string text;
+    try {
+        text = readMapText(path);
+    } catch (...) {
+        // A file that cannot be read leaves no earlier text behind.
+        mapTextBuffer_->clear();
+        throw;
+    }
+    setUnshownCodePageText(*mapTextBuffer_, text);
     recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     document_->loadMap(text);
 }
@@ -402,7 +409,8 @@ bool MainWindow::saveLevelCode() {
 
 void MainWindow::listSegments() {
     guarded([&] {
-        mapTextBuffer_->setPlainText(QString::fromStdString(segmentList(document_->grid())));
+        setUnshownPlainText(*mapTextBuffer_,
+                            QString::fromStdString(segmentList(document_->grid())));
     });
 }
 

@@ -19,12 +19,6 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
 
-char32_t decodeByte(unsigned char b) {
-    if (b < 0x80) return b;
-    if (b >= 0xC0) return 0x0410 + (b - 0xC0);
-    return kHigh[b - 0x80];
-}
-
 int encodeCodePoint(char32_t cp) {
     if (cp < 0x80) return static_cast<int>(cp);
     if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(0xC0 + (cp - 0x0410));
@@ -74,10 +68,16 @@ long nextCodePoint(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
+char16_t cp1251Char(unsigned char byte) {
+    if (byte < 0x80) return byte;
+    if (byte >= 0xC0) return static_cast<char16_t>(0x0410 + (byte - 0xC0));
+    return kHigh[byte - 0x80];
+}
+
 std::string cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) appendUtf8(out, decodeByte(static_cast<unsigned char>(c)));
+    for (char c : bytes) appendUtf8(out, cp1251Char(static_cast<unsigned char>(c)));
     return out;
 }
 

@@ -43,29 +43,7 @@ std::uint16_t bitsOfRow(const std::uint8_t* line) {
     return static_cast<std::uint16_t>(kReversed[white & 0xffu] << 8 | kReversed[white >> 8]);
 }
 
-// A bit row as the square's 16 pixels.
-void writeRow(std::uint8_t* line, unsigned row) {
-    // Each pixel's lane gets the byte of the row that holds its bit (the high byte for the
-    // first eight), and is then tested against that bit.
-    __m128i lanes = _mm_cvtsi32_si128(static_cast<int>((row & 0xffu) << 8 | row >> 8));
-    lanes = _mm_unpacklo_epi8(lanes, lanes);
-    lanes = _mm_unpacklo_epi16(lanes, lanes);
-    lanes = _mm_unpacklo_epi32(lanes, lanes);
-    const __m128i bit = _mm_setr_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line),
-                     _mm_cmpeq_epi8(_mm_and_si128(lanes, bit), bit));
-}
-
 #else
-
-// Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
-constexpr auto kBytesOfBits = [] {
-    std::array<std::array<std::uint8_t, 8>, 256> table{};
-    for (unsigned bits = 0; bits < 256; ++bits) {
-        for (unsigned i = 0; i < 8; ++i) table[bits][i] = (bits >> (7 - i)) & 1u ? kWhite : kBlack;
-    }
-    return table;
-}();
 
 // Eight pixels as a bit row, a bit set for each that is not black, the first pixel in the
 // most significant bit.
@@ -79,12 +57,22 @@ std::uint16_t bitsOfRow(const std::uint8_t* line) {
     return static_cast<std::uint16_t>(bitsOfBytes(line) << 8 | bitsOfBytes(line + 8));
 }
 
+#endif
+
+// Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
+constexpr auto kBytesOfBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned i = 0; i < 8; ++i) table[bits][i] = (bits >> (7 - i)) & 1u ? kWhite : kBlack;
+    }
+    return table;
+}();
+
+// A bit row as the square's 16 pixels: two 8-byte copies, fewer steps than building them.
 void writeRow(std::uint8_t* line, unsigned row) {
     std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
     std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
 }
-
-#endif
 
 }  // namespace
 
@@ -116,6 +104,7 @@ SquareBits FieldPicture::square(Cell cell) const {
     if (!exists() || !inside(sq)) return kWhiteSquare;
     // The history reads hundreds of squares per step: a row at a time.
     SquareBits bits;
+#pragma GCC unroll 16
     for (int dy = 0; dy < kCellPixels; ++dy) {
         const std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                                    static_cast<std::size_t>(sq.left);
@@ -128,6 +117,7 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     create();
     const Square sq = squareOfCell(cell);
     if (!inside(sq)) return;
+#pragma GCC unroll 16
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);

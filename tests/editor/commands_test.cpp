@@ -244,6 +244,35 @@ TEST_F(CommandsTest, OpenOfAMissingFileShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(mainWindow.document().grid().at(2, 2), 5);
 }
 
+TEST_F(CommandsTest, OpenLeavesTheFilesTextInTheBufferWithLineFeeds) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString buffer;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF after each line", "1\r\n-2\r\n", "1\n-2\n"},
+        {"none after the last line", "1\r\n-2", "1\n-2"},
+        {"line feeds only", "1\n-2\n", "1\n-2\n"},
+        {"carriage returns only", "1\r-2\r", "1\n-2\n"},
+        {"a line end first, then blank lines", "\r\n\n\r3\r\n\r\n", "\n\n\n3\n\n"},
+        {"one line, no line end", "7", "7"},
+        {"code page bytes; the no-break space reads back as a space", "\xE0\xA0\xB9\r\n5",
+         QString::fromUtf8("\u0430 \u2116\n5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("text.trq");
+        writeBytes(path, c.bytes);
+        if (mainWindow.document().isModified())
+            prompts.closeAnswers.push_back(CloseAnswer::Discard);
+        answer(path);
+        mainWindow.openMapButton()->click();
+        EXPECT_EQ(bufferText(), c.buffer);
+        EXPECT_TRUE(prompts.answers.empty());
+    }
+}
+
 TEST_F(CommandsTest, OpenCancelledChangesNothing) {
     const std::string path = dir.file("a.trq");
     writeBytes(path, repeated("6\r\n", 441));
