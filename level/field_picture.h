@@ -40,10 +40,15 @@ public:
     void setSquare(Cell cell, const SquareBits& bits);
 
 private:
+    static constexpr int kCells = kSize / kCellPixels;
     static bool inside(const Square& sq);
+    static std::size_t indexOf(Cell cell);
     void create();
 
     std::vector<std::uint8_t> pixels_;
+    // Each square as last drawn, row by row: the history reads hundreds a step, and
+    // reading them back from the pixels cost more than the drawing.
+    std::vector<SquareBits> squares_;
 };
 
 }  // namespace trellin
