@@ -17,7 +17,9 @@ constexpr std::size_t indexOf(Cell c) {
 
 FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
                                    const QString& text, std::optional<SelectionStep> selection)
-    : QUndoCommand(text), document_(document), selection_(selection) {
+    : QUndoCommand(text),
+      document_(document),
+      selection_(selection ? std::make_unique<const SelectionStep>(*selection) : nullptr) {
     changeOfCell_.reserve(changes.size());
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));

@@ -4,6 +4,7 @@
 #include <QUndoCommand>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,8 @@ private:
     std::vector<std::uint16_t> changeOfCell_;               // one per changed cell, in grid order
     std::vector<Change> changes_;
     std::vector<SquareBits> squares_;
-    std::optional<SelectionStep> selection_;
+    // Only pastes and moves carry one: a pointer keeps every other step small.
+    std::unique_ptr<const SelectionStep> selection_;
     bool pending_ = true;  // the first redo() finds its changes made
 };
 
