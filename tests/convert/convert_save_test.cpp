@@ -217,16 +217,18 @@ bool waitForTempFile(int watch, int nth, pid_t pid) {
     return false;
 }
 
-// A batch rendering 40 maps, stopped by a signal: either the moment its nth temporary file
+// A batch rendering 400 maps, stopped by a signal: either the moment its nth temporary file
 // appears, the riskiest time, or after a delay. Every run must end by that signal and leave
-// only complete pictures.
+// only complete pictures. Forty maps took about 285 ms, so on a quick machine the 250 ms run
+// found the batch already ended: the batch is ten times that.
 TEST(ConvertSave, SignalsDuringABatchLeaveNoTemporaryFile) {
     TempDir dir;
     std::mt19937 rng(9);
     std::vector<std::string> args = {"render", "--scale", "8", "-o", dir.file("out/")};
     fs::create_directory(dir.path() / "maps");
     fs::create_directory(dir.path() / "out");
-    for (int i = 0; i < 40; ++i) {
+    constexpr int kMaps = 400;
+    for (int i = 0; i < kMaps; ++i) {
         args.push_back(dir.file("maps/m" + std::to_string(i) + ".trq"));
         writeBytes(args.back(), formatMap(randomMaterialMap(rng, 6)));
     }
@@ -260,7 +262,7 @@ TEST(ConvertSave, SignalsDuringABatchLeaveNoTemporaryFile) {
                 EXPECT_TRUE(isCompletePng(dir.file("out/" + name))) << name;
                 ++pictures;
             }
-            EXPECT_LT(pictures, 40);  // stopped mid-batch
+            EXPECT_LT(pictures, kMaps);  // stopped mid-batch
             EXPECT_EQ(readBytes(dir.file("err")), "");
         }
     }
