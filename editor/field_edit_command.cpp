@@ -31,6 +31,12 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
 }
 
 std::uint16_t FieldEditCommand::squareIndex(const SquareBits& bits) {
+    // A step mostly draws one or two squares over one or two others: the last ones kept
+    // are tried first.
+    for (std::size_t back = 1; back <= 2 && back <= squares_.size(); ++back) {
+        if (squares_[squares_.size() - back] == bits)
+            return static_cast<std::uint16_t>(squares_.size() - back);
+    }
     const auto found = std::find(squares_.begin(), squares_.end(), bits);
     if (found != squares_.end()) return static_cast<std::uint16_t>(found - squares_.begin());
     squares_.push_back(bits);

@@ -134,12 +134,15 @@ void FieldView::repaintCells(const std::vector<Cell>& cells) {
         update();
         return;
     }
-    QRect area;
+    if (cells.empty()) return;
+    // One area round every changed cell: their corners, then one rectangle.
+    Cell first = cells.front();
+    Cell last = first;
     for (const Cell cell : cells) {
-        const Square sq = squareOfCell(cell);
-        area |= QRect(sq.left, sq.top, kCellPixels, kCellPixels);
+        first = {std::min(first.x, cell.x), std::min(first.y, cell.y)};
+        last = {std::max(last.x, cell.x), std::max(last.y, cell.y)};
     }
-    if (!area.isEmpty()) update(area);
+    update(rectOfCell(first) | rectOfCell(last));
 }
 
 void FieldView::paintEvent(QPaintEvent* event) {
