@@ -66,49 +66,6 @@ same_file() {  # expected actual what
 clipboard_text() { xclip -o -selection clipboard -t text/plain 2>/dev/null; }
 clipboard_holds() { clipboard_text | cmp -s - "$1"; }
 
-focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
-# With no window manager nothing gives a window the keyboard, nor gives it back when a
-# dialog closes; a desktop would. A window that has just taken the focus itself may not yet
-# have given it to its own widget, so keys wait a little either way.
-give_focus() {
-    if ! focused "$1"; then
-        xdotool windowfocus "$1" 2>/dev/null || true
-        wait_for focused "$1" || fail "window $1 has no focus"
-    fi
-    sleep 0.3
-}
-keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
-
-# The visible windows of process $1 whose names match $2, ignoring case; --all, or xdotool
-# finds none with both a process and a name asked for.
-windows_named() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
-windows_of() { windows_named "$1" '^Trellin$'; }
-start_editor() {  # log-name [map]
-    QT_QPA_PLATFORM=xcb "$trellin" "${@:2}" 2>"$work/$1.log" &
-    started_pid=$!
-    has_window() { test -n "$(windows_of "$started_pid")"; }
-    wait_for has_window || fail "no window for $1"
-    started_window=$(windows_of "$started_pid" | head -n1)
-    eval "$(xdotool getwindowgeometry --shell "$started_window")"  # X and Y of the client area
-}
-
-# Saves through the real Save dialog of process $1, whose Save button holds the keyboard,
-# typing the path $2 without ".trq".
-save_as() {
-    keys space
-    local dialog=
-    find_dialog() {
-        dialog=$(windows_named "$1" '^Save' | head -n1)
-        test -n "$dialog"
-    }
-    wait_for find_dialog "$1" || fail "no save dialog"
-    give_focus "$dialog"
-    xdotool type --delay 20 "$2"  # Save adds ".trq"
-    xdotool key Return
-    wait_for test -f "$2.trq" || fail "no $2.trq written"
-    sleep 0.3
-}
-
 # The screen point at the middle of cell (column, row) of the window at X, Y.
 cell_point() { echo $((X + 8 + ($1 - 1) * 16 + 8)) $((Y + 8 + ($2 - 1) * 16 + 8)); }
 

@@ -15,13 +15,9 @@ screenshot=${2:-}
 source "$(dirname "$0")/x_session.sh"
 
 cd "$work"
-# The editor must reach this X server whatever platform the caller's environment names
-# (CI often sets QT_QPA_PLATFORM=offscreen).
-QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
-app_pid=$!
-wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
-window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y of the client area
+start_editor trellin
+app_pid=$started_pid
+window=$started_window
 sleep 0.5
 
 # Clicks client point (x, y) with button b after moving there.
@@ -91,11 +87,7 @@ save_code filled '-6,5,26,121,26,121,26,121,26,35,'
 # palette's selected item brings it back, or, with no window manager to do that, the
 # window is given the focus as the dialog was.
 material 5
-window_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$window"; }
-if ! wait_for window_focused; then
-    xdotool windowfocus "$window" 2>/dev/null || true
-    wait_for window_focused || fail "window has no focus"
-fi
+give_focus "$window"
 xdotool key ctrl+z
 sleep 0.2
 click $((352 + 44)) $((344 + 12)) 1   # Make level
@@ -174,11 +166,9 @@ app_pid=
         case $n in 21) echo -2 ;; 419) echo 2 ;; *) echo 0 ;; esac
     done | sed 's/$/\r/'
 } >"$work/start.trq"
-XDG_STATE_HOME=$work/state-map QT_QPA_PLATFORM=xcb "$trellin" "$work/start.trq" 2>"$work/trellin.log" &
-app_pid=$!
-wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window for MAP"
-window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
+XDG_STATE_HOME=$work/state-map start_editor trellin "$work/start.trq"
+app_pid=$started_pid
+window=$started_window
 
 # The field as the map's tiles draw it: each tile pixel a 2 x 2 block, 0 black, 255 white.
 # Tile rows are bytes, most significant bit leftmost, a 1 bit white.

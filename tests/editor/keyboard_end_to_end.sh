@@ -11,17 +11,9 @@ trellin=$1
 source "$(dirname "$0")/x_session.sh"
 
 cd "$work"
-QT_QPA_PLATFORM=xcb "$trellin" 2>"$work/trellin.log" &
-app_pid=$!
-wait_for xdotool search --onlyvisible --name '^Trellin$' >/dev/null || fail "no window"
-window=$(xdotool search --onlyvisible --name '^Trellin$' | head -n1)
-# With no window manager nothing gives the new window the keyboard; a desktop would.
-focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
-xdotool windowfocus "$window" 2>/dev/null || true
-wait_for focused "$window" || fail "the window has no focus"
-sleep 0.3
-
-keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
+start_editor trellin
+app_pid=$started_pid
+give_focus "$started_window"
 
 keys shift+Tab                # from the palette back to the field, the last stop: (1, 1)
 keys space                    # bricks, selected at start, at (1, 1)
@@ -31,19 +23,7 @@ keys ctrl+Home Down 0 Return  # the player at (1, 2)
 keys Right Right Up 3 KP_Enter  # a rope at (3, 1), by the keypad's Enter
 keys Page_Down Delete         # (3, 20) cleared
 keys Tab Tab Tab Tab Tab      # palette, X=, Y=, Save code, Save
-keys space
-
-wait_for xdotool search --onlyvisible --name '^Save' >/dev/null || fail "no save dialog"
-dialog=$(xdotool search --onlyvisible --name '^Save' | head -n1)
-if ! wait_for focused "$dialog"; then
-    xdotool windowfocus "$dialog" 2>/dev/null || true
-    wait_for focused "$dialog" || fail "the dialog has no focus"
-fi
-sleep 0.2
-xdotool type --delay 20 "$work/keys"  # Save adds ".trq"
-xdotool key Return
-wait_for test -f "$work/keys.trq" || fail "no keys.trq written"
-sleep 0.2
+save_as "$app_pid" "$work/keys"
 
 # Columns 1 to 21 of rows 1 to 21, one value a line, CR LF.
 for y in $(seq 21); do

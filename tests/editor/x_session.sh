@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that drive the real editor: a work folder with its own recovery
-# state, an X server of its own, fail() and wait_for(), and cleanup of the server and of the
-# editor whose pid is in app_pid.
+# state, an X server of its own, fail() and wait_for(), cleanup of the server and of the
+# editor whose pid is in app_pid, and the steps the scripts share: starting an editor,
+# giving a window the keyboard, keys, and saving through the Save dialog.
 
 work=$(mktemp -d)
 # Recovery copies of this run stay in its own folder, and no other run's copy is offered.
@@ -35,3 +36,50 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+
+focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
+# With no window manager nothing gives a window the keyboard, nor gives it back when a
+# dialog closes; a desktop would. A window that has just taken the focus itself may not yet
+# have given it to its own widget, so keys wait a little either way.
+give_focus() {
+    if ! focused "$1"; then
+        xdotool windowfocus "$1" 2>/dev/null || true
+        wait_for focused "$1" || fail "window $1 has no focus"
+    fi
+    sleep 0.3
+}
+keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
+
+# The visible windows of process $1 whose names match $2, ignoring case; --all, or xdotool
+# finds none with both a process and a name asked for.
+windows_named() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
+windows_of() { windows_named "$1" '^Trellin$'; }
+# Starts the editor on this server with arguments $2..., its messages in $work/$1.log, and
+# waits for its window: sets started_pid, started_window, and X and Y of its client area.
+# The editor must reach this X server whatever platform the caller's environment names (CI
+# often sets QT_QPA_PLATFORM=offscreen).
+start_editor() {  # log-name [argument...]
+    QT_QPA_PLATFORM=xcb "$trellin" "${@:2}" 2>"$work/$1.log" &
+    started_pid=$!
+    has_window() { test -n "$(windows_of "$started_pid")"; }
+    wait_for has_window || fail "no window for $1"
+    started_window=$(windows_of "$started_pid" | head -n1)
+    eval "$(xdotool getwindowgeometry --shell "$started_window")"  # X and Y of the client area
+}
+
+# Saves through the real Save dialog of process $1, whose Save button holds the keyboard,
+# typing the path $2 without ".trq".
+save_as() {
+    keys space
+    local dialog=
+    find_dialog() {
+        dialog=$(windows_named "$1" '^Save' | head -n1)
+        test -n "$dialog"
+    }
+    wait_for find_dialog "$1" || fail "no save dialog"
+    give_focus "$dialog"
+    xdotool type --delay 20 "$2"  # Save adds ".trq"
+    xdotool key Return
+    wait_for test -f "$2.trq" || fail "no $2.trq written"
+    sleep 0.3
+}
