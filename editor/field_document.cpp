@@ -113,9 +113,7 @@ void FieldDocument::layMap(const MapGrid& grid, const QString& text) {
 void FieldDocument::markSaved() { history_->setClean(); }
 
 void FieldDocument::select(Cell anchor, Cell end) {
-    const Region region = regionBetween(anchor, end);
-    setSelection(Selection{region.contains(anchor) ? anchor : region.first,
-                           region.contains(end) ? end : region.last});
+    setSelection(Selection{nearestFieldCell(anchor), nearestFieldCell(end)});
 }
 
 void FieldDocument::setSelection(std::optional<Selection> selection) {

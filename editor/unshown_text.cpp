@@ -4,9 +4,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
-#include <array>
 
-#include "level/cp1251.h"
+#include "editor/code_page_text.h"
 
 namespace trellin {
 namespace {
@@ -55,19 +54,7 @@ void setUnshownPlainText(QTextEdit& box, QString text) {
 }
 
 void setUnshownCodePageText(QTextEdit& box, std::string_view bytes) {
-    static const auto kChars = [] {
-        std::array<char16_t, 256> chars{};
-        for (unsigned b = 0; b < chars.size(); ++b)
-            chars[b] = cp1251Char(static_cast<unsigned char>(b));
-        return chars;
-    }();
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    auto* const begin = reinterpret_cast<char16_t*>(text.data());
-    const char16_t* const end =
-        joinLines(bytes.data(), bytes.data() + bytes.size(), begin,
-                  [](char b) { return kChars[static_cast<unsigned char>(b)]; });
-    text.truncate(end - begin);
-    box.setPlainText(text);
+    setUnshownPlainText(box, codePageText(bytes));
 }
 
 void keepTextUnshown(QTextEdit& box) {

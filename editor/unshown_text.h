@@ -17,8 +17,7 @@ namespace trellin {
 // Throws nothing but std::bad_alloc; leaves the box's type, name and settings untouched.
 void setUnshownPlainText(QTextEdit& box, QString text);
 
-// The same for code page 1251 bytes, as setUnshownPlainText(box, codePageText(bytes)) but in
-// one pass.
+// The same for code page 1251 bytes: setUnshownPlainText(box, codePageText(bytes)).
 void setUnshownCodePageText(QTextEdit& box, std::string_view bytes);
 
 // Readies a box for setUnshownPlainText(): its text is set to run left to right, which no one

@@ -53,6 +53,8 @@ std::string quoted(std::string_view s) {
 
 }  // namespace
 
+Cell nearestFieldCell(Cell c) { return {onField(c.x), onField(c.y)}; }
+
 Region regionBetween(Cell a, Cell b) {
     return {{onField(std::min(a.x, b.x)), onField(std::min(a.y, b.y))},
             {onField(std::max(a.x, b.x)), onField(std::max(a.y, b.y))}};

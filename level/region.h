@@ -26,6 +26,8 @@ struct Region {
     friend bool operator==(const Region&, const Region&) = default;
 };
 
+// The field cell nearest `c`.
+Cell nearestFieldCell(Cell c);
 // The rectangle with `a` and `b` as opposite corners, each brought onto the field first.
 Region regionBetween(Cell a, Cell b);
 // Columns and rows 1 to MapGrid::kField.

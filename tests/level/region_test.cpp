@@ -33,6 +33,8 @@ TEST(Region, BetweenAnyTwoCornersIsOnTheField) {
     EXPECT_EQ(regionBetween({5, 9}, {2, 3}), (Region{{2, 3}, {5, 9}}));
     EXPECT_EQ(regionBetween({0, 25}, {21, -4}), wholeField());
     EXPECT_EQ(regionBetween({7, 7}, {7, 7}).width(), 1);
+    EXPECT_EQ(nearestFieldCell({0, 25}), (Cell{1, 20}));
+    EXPECT_EQ(nearestFieldCell({7, 3}), (Cell{7, 3}));
 }
 
 TEST(Region, CopyThenPasteNearTheEdgeIsCutOff) {
