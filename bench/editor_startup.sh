@@ -25,11 +25,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/../tests/editor/x_server.sh"
 # A black root: the probe sees the first frame where black turns into the window's colour.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_x_server "$work" 1024x768x24 -br || { echo "Xvfb did not start" >&2; exit 1; }
 export XDG_STATE_HOME=$work/state
 cd "$work"
 

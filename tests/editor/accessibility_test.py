@@ -7,7 +7,7 @@ import signal
 import subprocess
 import sys
 
-from atspi_session import Atspi, Editor, find, pump, wait_for, walk
+from atspi_session import Atspi, Editor, find, wait_for, walk
 
 failures = []
 
@@ -99,7 +99,8 @@ def run(editor):
     names.register("object:property-change:accessible-name")
 
     subprocess.run(["xdotool", "windowfocus", "--sync", editor.window], check=False)
-    pump(0.3)
+    wait_for(lambda: frame.get_state_set().contains(Atspi.StateType.ACTIVE),
+             "the window active after it got the focus")
     # Focus starts on the palette: Shift+Tab leads to the field, the last stop.
     editor.keys("shift+Tab")
     wait_for(lambda: focused[-1:] == ["0 пробел, column 1, row 1"],

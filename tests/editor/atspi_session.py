@@ -13,6 +13,8 @@ import time
 
 import gi
 
+import x_server
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
@@ -72,20 +74,8 @@ class Editor:
         self.processes = []
 
     def start(self):
-        read_end, write_end = os.pipe()
-        # -noreset: the accessibility bus's launcher connects and leaves before the editor
-        # starts, and a server resetting after its last client refuses the next one.
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=(write_end,), stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+        xvfb, os.environ["DISPLAY"] = x_server.start(log=os.path.join(self.work, "xvfb.log"))
         self.processes.append(xvfb)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            number = display.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number
         launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     stderr=subprocess.DEVNULL)
         self.processes.append(launcher)

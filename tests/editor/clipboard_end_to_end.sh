@@ -92,13 +92,9 @@ echo "PASS: Shift+arrows and Ctrl+C put the block's rows on the clipboard"
 # A middle drag from (15, 12) to (11, 15), leftwards and down: five columns, four rows. A
 # middle click elsewhere afterwards keeps that selection.
 xdotool mousemove --sync $(cell_point 15 12) mousedown 2
-sleep 0.1
 xdotool mousemove --sync $(cell_point 13 14)
-sleep 0.1
 xdotool mousemove --sync $(cell_point 11 15) mouseup 2
-sleep 0.1
 xdotool mousemove --sync $(cell_point 3 18) click 2
-sleep 0.2
 keys ctrl+x
 rows_of 11 12 15 15 >"$work/drag-block.txt"
 wait_for clipboard_holds "$work/drag-block.txt" || {

@@ -18,10 +18,9 @@ cd "$work"
 start_editor trellin
 app_pid=$started_pid
 window=$started_window
-sleep 0.5
 
 # Clicks client point (x, y) with button b after moving there.
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click "$3"; sleep 0.1; }
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click "$3"; }
 # Cell (column, row) of the field, which starts at client (8, 8).
 cell() { click $((8 + ($1 - 1) * 16 + 8)) $((8 + ($2 - 1) * 16 + 8)) "${3:-1}"; }
 # Palette item k, whose button sits at (8, 18 + 27k) in the group at (336, 8).
@@ -43,13 +42,10 @@ click $((352 + 44)) $((344 + 12)) 1   # Make level
 # a user's click would.
 focus_dialog() {
     dialog=$(xdotool search --onlyvisible --name "$1" | head -n1)
-    dialog_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog"; }
-    if ! wait_for dialog_focused; then
-        xdotool windowfocus "$dialog" 2>/dev/null || true
-        wait_for dialog_focused || fail "dialog has no focus"
-    fi
-    sleep 0.2
+    wait_for focused "$dialog" || give_focus "$dialog"
 }
+# Whether no window of the editor's has a name matching PATTERN: a dialog has closed.
+closed() { test -z "$(windows_named "$app_pid" "$1")"; }
 
 # Saves the code box through the real dialog, typing NAME without ".txt", and compares
 # NAME.txt with EXPECTED.
@@ -62,8 +58,9 @@ save_code() {
     xdotool type --delay 20 "$work/$name"
     xdotool key Return
 
+    # Written whole under its name (the save renames a full temporary file).
     wait_for test -f "$work/$name.txt" || fail "no $name.txt written"
-    sleep 0.2
+    wait_for closed '^Save' || fail "the save dialog stayed open"
     local actual
     actual=$(cat "$work/$name.txt")
     printf '%s' "$expected" | cmp - "$work/$name.txt" ||
@@ -78,7 +75,6 @@ save_code level "$level"
 # Ctrl + click on an empty cell fills the empty area round the laid cells with concrete.
 xdotool mousemove --sync $((X + 8 + 10 * 16 + 8)) $((Y + 8 + 10 * 16 + 8))
 xdotool keydown ctrl click 1 keyup ctrl
-sleep 0.2
 click $((352 + 44)) $((344 + 12)) 1   # Make level
 save_code filled '-6,5,26,121,26,121,26,121,26,35,'
 [ -n "$screenshot" ] && import -window "$window" "${screenshot%.png}-filled.png"
@@ -89,7 +85,6 @@ save_code filled '-6,5,26,121,26,121,26,121,26,35,'
 material 5
 give_focus "$window"
 xdotool key ctrl+z
-sleep 0.2
 click $((352 + 44)) $((344 + 12)) 1   # Make level
 save_code undone "$level"
 [ -n "$screenshot" ] && import -window "$window" "${screenshot%.png}-undone.png"
@@ -114,21 +109,41 @@ proc_dialog_check() {
         box_focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$box"; }
         wait_for box_focused || xdotool windowfocus "$box" 2>/dev/null || true
         wait_for box_focused || fail "the question has no focus"
-        sleep 0.2
         xdotool key "$@"
     }
     click $((88 + 37)) $((336 + 12)) 1    # Open
     answer_question Escape
     wait_for test -z "$(question)" || fail "the question did not close on Escape"
-    sleep 0.5
-    xdotool search --onlyvisible --name '^Open' >/dev/null && fail "Cancel still opened the dialog"
+    # The window has settled once it asks again at the next Open: the click reaches it only
+    # after the Escape has been dealt with, and an Open dialog shown meanwhile would hold
+    # the click back (it is modal).
     click $((88 + 37)) $((336 + 12)) 1    # Open
+    asked_or_opened() { test -n "$(question)" || ! closed '^Open'; }
+    wait_for asked_or_opened || fail "Open neither asked nor opened after Cancel"
+    closed '^Open' || fail "Cancel still opened the dialog"
     answer_question Tab space
     wait_for xdotool search --onlyvisible --name '^Open' >/dev/null || fail "no open dialog"
     focus_dialog '^Open'
     xdotool type --delay 20 /proc/
-    xdotool key Return                    # shows the folder: its files get icons and type names
-    sleep 1
+    # Enter shows the folder, whose files get icons and type names: the dialog's picture
+    # changes, and holds still once they are drawn (or the window has stopped answering,
+    # which the Escape below finds).
+    dialog_picture() { import -window "$dialog" rgb:- 2>/dev/null | md5sum; }
+    local typed
+    typed=$(dialog_picture)
+    xdotool key Return
+    redrawn() { test "$(dialog_picture)" != "$typed"; }
+    wait_for redrawn || fail "the Open dialog did not change on entering /proc"
+    local last=
+    holds_still() {
+        local now
+        now=$(dialog_picture)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.2
+        return 1
+    }
+    wait_for holds_still || fail "the Open dialog on /proc never held still"
     # The first Escape may only close the name box's list of completions.
     xdotool key Escape
     if ! dialog_gone; then
@@ -144,7 +159,6 @@ proc_dialog_check() {
     rm "$work/undone.txt"
     xdotool key Return
     wait_for test -f "$work/undone.txt" || fail "no undone.txt written after /proc"
-    sleep 0.2
     printf '%s' "$level" | cmp - "$work/undone.txt" || fail "undone.txt differs after /proc"
     echo "PASS: the Open dialog on /proc closed on Escape and the window goes on"
 }

@@ -19,6 +19,8 @@ import tempfile
 import threading
 import time
 
+import x_server
+
 TRELLIN, CONVERT = sys.argv[1], sys.argv[2]
 KILL_RUNS = int(sys.argv[3]) if len(sys.argv) > 3 else 20
 WORK = tempfile.mkdtemp(prefix="trellin-recovery-")
@@ -50,16 +52,11 @@ def xdo(*args):
 
 
 def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+    try:
+        xvfb, os.environ["DISPLAY"] = x_server.start(log=os.path.join(WORK, "xvfb.log"))
+    except RuntimeError as error:
+        fail(str(error))
     processes.append(xvfb)
-    os.close(write)
-    with os.fdopen(read) as display:
-        number = display.readline().strip()
-    if not number:
-        fail("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number
 
 
 def recovery_folder(state):
@@ -104,7 +101,7 @@ def writing(folder):
 def kill_when_writing(editor, state):
     end = time.monotonic() + 3
     while time.monotonic() < end and not writing(recovery_folder(state)):
-        pass
+        time.sleep(0.0005)  # leaves the processor to the editor on a busy machine
     editor.process.send_signal(signal.SIGKILL)
 
 
@@ -141,7 +138,6 @@ class Editor:
         geometry = dict(kv.split("=") for kv in xdo("getwindowgeometry", "--shell",
                                                     self.window))
         self.x, self.y = int(geometry["X"]), int(geometry["Y"])
-        time.sleep(0.3)
 
     def boxes(self):
         """This editor's other windows: its questions and error boxes."""
@@ -156,7 +152,8 @@ class Editor:
         if not wait_for(lambda: xdo("getwindowfocus") == [box], 3):
             xdo("windowfocus", box)
             wait_for(lambda: xdo("getwindowfocus") == [box], 5) or fail("the box has no focus")
-        time.sleep(0.2)
+        # Keys sent once the server gave the box the focus reach it: the editor reads the
+        # focus change first.
         xdo("key", *keys)
         wait_for(lambda: box not in self.boxes(), 10) or fail("the box stayed open")
 
@@ -169,9 +166,10 @@ class Editor:
         self.click(336 + 8 + 20, 8 + 18 + 27 * position + 13)
         self.click(8 + (x - 1) * 16 + 8, 8 + (y - 1) * 16 + 8, settle=settle)
 
-    def field(self):
-        shot = os.path.join(WORK, "screen.png")
-        subprocess.run(["import", "-window", "root", shot], check=True)
+    def field(self, shot=None):
+        """The field on the screen, or where it is on the screenshot `shot`."""
+        if shot is None:
+            shot = screenshot("screen.png")
         return subprocess.run(["convert", shot, "-crop",
                                "320x320+%d+%d" % (self.x + 8, self.y + 8), "+repage",
                                "-colorspace", "gray", "-depth", "8", "gray:-"],
@@ -187,12 +185,15 @@ class Editor:
             fail("no save dialog")
         if not wait_for(lambda: xdo("getwindowfocus") == dialog[:1], 3):
             xdo("windowfocus", dialog[0])
-        time.sleep(0.3)
+            wait_for(lambda: xdo("getwindowfocus") == dialog[:1], 5) or \
+                fail("the save dialog has no focus")
         xdo("key", "ctrl+a")
         xdo("type", "--delay", 10, path)
         xdo("key", "Return")
+        # Written whole under its name (the save renames a full temporary file).
         wait_for(lambda: os.path.exists(path)) or fail("no map saved at " + path)
-        time.sleep(0.2)
+        wait_for(lambda: not xdo("search", "--onlyvisible", "--name", "^Save")) or \
+            fail("the save dialog stayed open")
 
     def focus(self):
         xdo("windowfocus", self.window)
@@ -201,6 +202,12 @@ class Editor:
     def kill(self):
         self.process.send_signal(signal.SIGKILL)
         self.process.wait()
+
+
+def screenshot(name):
+    shot = os.path.join(WORK, name)
+    subprocess.run(["import", "-window", "root", shot], check=True)
+    return shot
 
 
 def new_state(name):
@@ -295,7 +302,11 @@ def discard_and_later():
         fail("Discard left the lock file")
     editor.kill()
     editor = Editor(state)
-    time.sleep(1.5)
+    # The question would come before the editor takes any input, and, modal, would hold
+    # back a press on the field (the corner, where no box lies): once the press made a
+    # copy, nothing more is asked.
+    editor.click(8 + 8, 8 + 8)
+    wait_for(lambda: editor.boxes() or only_copy(state), 10) or fail("the press made no copy")
     if editor.boxes():
         fail("asked again after Discard")
     editor.kill()
@@ -313,13 +324,13 @@ def two_editors():
     first.lay(1, 1, 5)
     wait_for(lambda: only_copy(state), 10) or fail("no copy of the first editor")
     second = Editor(state)
-    time.sleep(1.5)
+    # An offer would come before the editor takes any input, and, modal, would hold back
+    # the presses: once they made the second copy, nothing more is offered.
+    second.lay(2, 2, 3)
+    wait_for(lambda: second.boxes() or len(files_in(state, ".copy")) == 2, 10) or \
+        fail("no second copy")
     if second.boxes():
         fail("the second editor offered the first one's copy while it runs")
-    time.sleep(0.01)
-    second.lay(2, 2, 3)
-    wait_for(lambda: len(files_in(state, ".copy")) == 2, 10) or fail("no second copy")
-    time.sleep(0.3)
     maps = {}
     for path in files_in(state, ".copy"):
         copy = read_copy(path)
@@ -369,14 +380,18 @@ def told_once_and_editing_goes_on(editor, what):
     editor.answer("Return")  # the error box, once
     editor.lay(4, 3, 5)
     editor.lay(5, 3, 5)
-    time.sleep(1.5)
-    if editor.boxes():
-        fail("the error was told twice")
     cells = list(EMPTY)
     for x in (3, 4, 5):
         cells[2 * 21 + x - 1] = CODES[5]
-    if not editor.shows(rendered(formatted(cells)), 5):
+    field = rendered(formatted(cells))
+    if not wait_for(lambda: editor.boxes() or editor.field() == field, 15, 0.5):
         fail("editing did not go on")
+    # The edits are on the screen, so their copies have been handed to the writer; its
+    # failures come back from its own thread, and nothing outside shows when it has tried:
+    # a second box would come within moments.
+    wait_for(editor.boxes, 1.5)
+    if editor.boxes():
+        fail("the error was told twice")
     editor.kill()
     print("PASS: %s is told once and editing goes on" % what)
 
@@ -410,8 +425,17 @@ def with_map_argument():
 
 def undo_to_saved():
     state = new_state("undo")
+    bare = screenshot("bare.png")
     editor = Editor(state)
-    BLANK.append(editor.field())
+    # A new editor's field once painted: no longer what the screen showed there before the
+    # window came, and the same at two looks in a row.
+    unpainted, looks = editor.field(bare), [None]
+
+    def painted():
+        looks.append(editor.field())
+        return looks[-1] != unpainted and looks[-1] == looks[-2]
+    wait_for(painted, 15, 0.2) or fail("the new editor's field was never painted")
+    BLANK.append(looks[-1])
     editor.lay(9, 9, 5)
     wait_for(lambda: only_copy(state), 10) or fail("no copy after an edit")
     editor.focus()

@@ -11,6 +11,8 @@ import sys
 import tempfile
 import time
 
+import x_server
+
 TRELLIN = sys.argv[1]
 SCREEN = (1600, 1000)
 failures = []
@@ -73,17 +75,27 @@ def check(scale, display):
                 subprocess.run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y),
                                 "click", "1"], env=env, check=True)
                 time.sleep(0.15)
-            time.sleep(0.5)
-            shot = os.path.join(state, "shot.png")
-            subprocess.run(["import", "-window", "root", shot], env=env, check=True)
             laid = {cell for _, cell in presses}
+
             # Bricks, selected at start, have a black tile pixel (4, 0), which a blank cell
             # shows white: the middle of field pixel (9, 1) of the cell.
+            def shows_laid(shot, column, row):
+                px = left + math.floor((8 + (column - 1) * 16 + 9) * scale)
+                py = top + math.floor((8 + (row - 1) * 16 + 1) * scale)
+                return pixel_is_black(shot, px, py)
+
+            # The screen is taken again until the cells pressed show laid (the editor paints
+            # when it gets to it), for 30 s at most; then every cell is checked on it.
+            shot = os.path.join(state, "shot.png")
+            end = time.monotonic() + 30
+            while True:
+                subprocess.run(["import", "-window", "root", shot], env=env, check=True)
+                if all(shows_laid(shot, *cell) for cell in laid) or time.monotonic() > end:
+                    break
+                time.sleep(0.2)
             for column in range(1, 21):
                 for row in (1, 3, 5, 20):
-                    px = left + math.floor((8 + (column - 1) * 16 + 9) * scale)
-                    py = top + math.floor((8 + (row - 1) * 16 + 1) * scale)
-                    if pixel_is_black(shot, px, py) != ((column, row) in laid):
+                    if shows_laid(shot, column, row) != ((column, row) in laid):
                         failures.append(f"scale {scale}: cell {column},{row} is "
                                         f"{'laid' if (column, row) not in laid else 'not laid'}")
         finally:
@@ -92,19 +104,16 @@ def check(scale, display):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as work:
-        ready = os.path.join(work, "display")
-        with open(ready, "w") as out:
-            xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0",
-                                     f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-                                    stdout=out, stderr=subprocess.DEVNULL)
-        try:
-            wait_for(lambda: open(ready).read().strip(), "Xvfb did not start")
-            display = ":" + open(ready).read().split()[0]
-            for scale in (1.5, 2):
-                check(scale, display)
-        finally:
-            xvfb.kill()
+    try:
+        xvfb, display = x_server.start(f"{SCREEN[0]}x{SCREEN[1]}x24")
+    except RuntimeError as error:
+        raise SystemExit(f"FAIL: {error}")
+    try:
+        for scale in (1.5, 2):
+            check(scale, display)
+    finally:
+        xvfb.kill()
+        xvfb.wait()
     for failure in failures:
         print("FAIL:", failure)
     if failures:

@@ -31,24 +31,21 @@ wait_for() {
     return 1
 }
 
-# The server picks a free display number and writes it to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
+start_x_server "$work" || fail "Xvfb did not start"
 
 focused() { test "$(xdotool getwindowfocus 2>/dev/null)" = "$1"; }
 # With no window manager nothing gives a window the keyboard, nor gives it back when a
-# dialog closes; a desktop would. A window that has just taken the focus itself may not yet
-# have given it to its own widget, so keys wait a little either way.
+# dialog closes; a desktop would. Once the server has given a window the focus, keys sent
+# after reach it: the program reads the focus change before them, and its widget's focus
+# goes with the window's.
 give_focus() {
     if ! focused "$1"; then
         xdotool windowfocus "$1" 2>/dev/null || true
         wait_for focused "$1" || fail "window $1 has no focus"
     fi
-    sleep 0.3
 }
-keys() { xdotool key --delay 40 "$@"; sleep 0.1; }
+keys() { xdotool key --delay 40 "$@"; }
 
 # The visible windows of process $1 whose names match $2, ignoring case; --all, or xdotool
 # finds none with both a process and a name asked for.
@@ -80,6 +77,9 @@ save_as() {
     give_focus "$dialog"
     xdotool type --delay 20 "$2"  # Save adds ".trq"
     xdotool key Return
+    # Written whole under its name (the save renames a full temporary file); the dialog
+    # is gone before the window goes on.
     wait_for test -f "$2.trq" || fail "no $2.trq written"
-    sleep 0.3
+    dialog_closed() { test -z "$(windows_named "$1" '^Save')"; }
+    wait_for dialog_closed "$1" || fail "the save dialog stayed open"
 }

@@ -112,12 +112,10 @@ echo "PASS: desktop entry and metainfo validate"
 # The window's class is what the desktop entry names, so that a dock ties the window to it.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$share/applications/$app_id.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" "${app_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/../editor/x_server.sh"
+xvfb_pid=
+trap 'kill ${xvfb_pid:+"$xvfb_pid"} ${app_pid:+"$app_pid"} 2>/dev/null || true; rm -rf "$work"' EXIT
+start_x_server "$work" 800x600x24 || fail "Xvfb did not start"
 XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=xcb "$prefix/bin/trellin" 2>"$work/trellin.log" &
 app_pid=$!
 window=
