@@ -30,16 +30,19 @@ cd "$work"
 # The prepared field: no 0 in it, so a cleared cell stands out, and no two neighbours in a
 # row or a column alike, so a block taken one cell off shows.
 codes=(-2 1 2 5 6 -3 -4 -5 -6)
-pattern() { echo "${codes[$((($1 + 3 * $2) % ${#codes[@]}))]}"; }
+# The cell functions set REPLY to the code of cell (x, y): no subshell for each of the 400
+# cells, which a busy machine makes slow.
+pattern() { REPLY=${codes[$((($1 + 3 * $2) % ${#codes[@]}))]}; }
 
 # A map file (21 columns by 21 rows, CR LF) whose cell (x, y) of the field is what the
-# function named by $1 prints for "x y"; column and row 21 are 0.
+# cell function named by $1 gives for "x y"; column and row 21 are 0.
 map_of() {
     local x y
     for y in $(seq 21); do
         for x in $(seq 21); do
             if [ "$x" -le 20 ] && [ "$y" -le 20 ]; then
-                printf '%s\r\n' "$("$1" "$x" "$y")"
+                "$1" "$x" "$y"
+                printf '%s\r\n' "$REPLY"
             else
                 printf '0\r\n'
             fi
@@ -52,7 +55,10 @@ rows_of() {
     local x y line
     for y in $(seq "$2" "$4"); do
         line=
-        for x in $(seq "$1" "$3"); do line+="${line:+,}$(pattern "$x" "$y")"; done
+        for x in $(seq "$1" "$3"); do
+            pattern "$x" "$y"
+            line+="${line:+,}$REPLY"
+        done
         printf '%s\n' "$line"
     done
 }
@@ -103,7 +109,7 @@ wait_for clipboard_holds "$work/drag-block.txt" || {
 }
 cut_pattern() {
     if [ "$1" -ge 11 ] && [ "$1" -le 15 ] && [ "$2" -ge 12 ] && [ "$2" -le 15 ]; then
-        echo 0
+        REPLY=0
     else
         pattern "$1" "$2"
     fi
@@ -126,7 +132,7 @@ pasted() {
     if [ "$1" -ge 18 ] && [ "$2" -ge 19 ]; then
         pattern $(($1 - 18 + 11)) $(($2 - 19 + 12))
     else
-        echo 0
+        REPLY=0
     fi
 }
 map_of pasted >"$work/b-expected.trq"

@@ -18,10 +18,6 @@ SCREEN = (1600, 1000)
 failures = []
 
 
-def run(*args):
-    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
-
-
 def wait_for(test, what):
     for _ in range(300):
         if test():
@@ -30,9 +26,17 @@ def wait_for(test, what):
     raise SystemExit(f"FAIL: {what}")
 
 
+def screenshot(env):
+    """The screen as 8-bit RGB pixels, row by row: read once, looked at many times."""
+    pixels = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=env,
+                            check=True, capture_output=True).stdout
+    if len(pixels) != SCREEN[0] * SCREEN[1] * 3:
+        raise SystemExit(f"FAIL: a screenshot of {len(pixels)} bytes")
+    return pixels
+
+
 def pixel_is_black(shot, x, y):
-    value = run("convert", shot, "-format", f"%[fx:p{{{x},{y}}}.r]", "info:")
-    return float(value) < 0.5
+    return shot[(y * SCREEN[0] + x) * 3] / 255 < 0.5
 
 
 def check(scale, display):
@@ -86,10 +90,9 @@ def check(scale, display):
 
             # The screen is taken again until the cells pressed show laid (the editor paints
             # when it gets to it), for 30 s at most; then every cell is checked on it.
-            shot = os.path.join(state, "shot.png")
             end = time.monotonic() + 30
             while True:
-                subprocess.run(["import", "-window", "root", shot], env=env, check=True)
+                shot = screenshot(env)
                 if all(shows_laid(shot, *cell) for cell in laid) or time.monotonic() > end:
                     break
                 time.sleep(0.2)
