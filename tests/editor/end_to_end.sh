@@ -126,14 +126,9 @@ proc_dialog_check() {
     focus_dialog '^Open'
     xdotool type --delay 20 /proc/
     # Enter shows the folder, whose files get icons and type names: the dialog's picture
-    # changes, and holds still once they are drawn (or the window has stopped answering,
-    # which the Escape below finds).
+    # changes from the one with the name typed, and holds still once they are drawn (or
+    # the window has stopped answering, which the Escape below finds).
     dialog_picture() { import -window "$dialog" rgb:- 2>/dev/null | md5sum; }
-    local typed
-    typed=$(dialog_picture)
-    xdotool key Return
-    redrawn() { test "$(dialog_picture)" != "$typed"; }
-    wait_for redrawn || fail "the Open dialog did not change on entering /proc"
     local last=
     holds_still() {
         local now
@@ -143,6 +138,12 @@ proc_dialog_check() {
         sleep 0.2
         return 1
     }
+    wait_for holds_still || fail "the Open dialog never held still with the name typed"
+    local typed=$last
+    xdotool key Return
+    redrawn() { test "$(dialog_picture)" != "$typed"; }
+    wait_for redrawn || fail "the Open dialog did not change on entering /proc"
+    last=
     wait_for holds_still || fail "the Open dialog on /proc never held still"
     # The first Escape may only close the name box's list of completions.
     xdotool key Escape

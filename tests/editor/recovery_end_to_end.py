@@ -187,11 +187,23 @@ class Editor:
             xdo("windowfocus", dialog[0])
             wait_for(lambda: xdo("getwindowfocus") == dialog[:1], 5) or \
                 fail("the save dialog has no focus")
-        xdo("key", "ctrl+a")
-        xdo("type", "--delay", 10, path)
-        xdo("key", "Return")
-        # Written whole under its name (the save renames a full temporary file).
-        wait_for(lambda: os.path.exists(path)) or fail("no map saved at " + path)
+        # The path goes in by one paste. Typed key by key, a name that begins another one in
+        # the folder (saved1 of saved1.trq) lets the dialog's completion, which reads the
+        # folder on a thread of its own, take over the text on a busy machine.
+        clip = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                                stdin=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        clip.stdin.write(path.encode())
+        clip.stdin.close()
+        try:
+            wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                            capture_output=True).stdout == path.encode(), 10) or \
+                fail("xclip did not take the clipboard")
+            xdo("key", "ctrl+a", "ctrl+v", "Return")
+            # Written whole under its name (the save renames a full temporary file).
+            wait_for(lambda: os.path.exists(path)) or fail("no map saved at " + path)
+        finally:
+            clip.kill()
+            clip.wait()
         wait_for(lambda: not xdo("search", "--onlyvisible", "--name", "^Save")) or \
             fail("the save dialog stayed open")
 
