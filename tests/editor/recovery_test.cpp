@@ -264,6 +264,27 @@ TEST_F(RecoveryTest, AWholeOpenNamesItsFileInACopyOfTypedText) {
     EXPECT_EQ(onlyCopy()->codeText, "1,2");
 }
 
+TEST_F(RecoveryTest, ACopyWhoseLockCannotBeTakenIsToldAndKeptAtEachStart) {
+    MainWindow& crashed = start();
+    crashed.pressCell(Qt::LeftButton);
+    const std::string copyPath = crashed.recovery().copyPath();
+    crash(crashed);
+    const std::string lockPath = copyPath.substr(0, copyPath.size() - 5) + ".lock";
+    std::filesystem::remove(lockPath);
+    std::filesystem::create_directory(lockPath);
+    const std::string bytes = readBytes(copyPath);
+    for (int run = 1; run <= 2; ++run) {
+        MainWindow& window = start();
+        window.offerRecovery();
+        EXPECT_TRUE(prompts.restoreQuestions.empty());
+        ASSERT_EQ(prompts.errors.size(), static_cast<std::size_t>(run));
+        EXPECT_EQ(prompts.errors.back().text.toStdString(),
+                  "The recovery copy " + copyPath + " cannot be offered: its lock file " +
+                      lockPath + " cannot be opened (Is a directory)");
+        EXPECT_EQ(readBytes(copyPath), bytes);
+    }
+}
+
 TEST_F(RecoveryTest, AFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {
     TempDir dir;
     writeBytes(dir.file("file"), "");
