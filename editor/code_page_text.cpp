@@ -15,6 +15,12 @@ std::string codePageBytes(const QTextDocument& document) {
     return utf8ToCp1251(text.toStdString());
 }
 
+QString exactText(const QTextDocument& document) {
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 QString codePageText(std::string_view bytes) {
     // Straight to UTF-16: a map's text passes here on every Open and Save.
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);

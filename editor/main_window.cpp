@@ -348,8 +348,10 @@ void MainWindow::readMapFile(const std::string& path) {
         throw;
     }
     setUnshownCodePageText(*mapTextBuffer_, text);
-    recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     document_->loadMap(text);
+    // Only a file read whole is the level's: the copy of work left unsaved names it now.
+    recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
+    recovery_->keep();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -125,7 +125,8 @@ private:
     void placeOnScreen();
     // The path chosen in `dialog` as the file services take it; nothing when cancelled.
     std::optional<std::string> choosePath(FileDialog& dialog);
-    // Open's work after its dialog, on a path as the file services take it.
+    // Open's work after its dialog, on a path as the file services take it. The file
+    // becomes the level's (the one a recovery copy names) only once it was read whole.
     void readMapFile(const std::string& path);
     void showCodeBoxMenu(const QPoint& position);
     // Whether closing now would lose text typed into the code box.

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "editor/code_page_text.h"
 #include "editor/field_document.h"
 #include "level/map_format.h"
 #include "level/recovery_writer.h"
@@ -45,7 +46,7 @@ void RecoveryKeeper::keep() {
     }
     RecoveryCopy copy;
     copy.mapText = formatMap(document_.grid());
-    copy.codeText = code.toPlainText().toStdString();
+    copy.codeText = exactText(code).toStdString();
     copy.sourcePath = QFile::encodeName(sourcePath_).toStdString();
     copy.changedAt = QDateTime::currentMSecsSinceEpoch();
     writer_->hand(std::move(copy));

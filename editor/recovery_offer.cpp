@@ -26,6 +26,7 @@ QString restoreQuestion(const RecoveryCopy& copy) {
 void offerRecoveryCopy(MainWindow& window, Prompts& prompts, const QString& title) {
     OrphanSearch found = claimNewestOrphan(window.recovery().folder());
     for (const std::string& damaged : found.damaged) window.showError(LevelError(damaged));
+    for (const std::string& kept : found.unclaimable) window.showError(LevelError(kept));
     if (!found.newest) return;
     switch (prompts.askToRestore(title, restoreQuestion(found.newest->copy))) {
         case RestoreAnswer::Restore: {

@@ -15,7 +15,8 @@ QString restoreQuestion(const RecoveryCopy& copy);
 // Claims the newest orphaned copy in the window's recovery folder and asks what to do with
 // it: Restore lays it in the window and makes it the window's own copy; Discard deletes
 // it; Later leaves it for the next start. Copies that cannot be read are set aside and
-// told through the window's error box. Does nothing when there is no orphan. Throws
+// told through the window's error box, and so are those left where they are because their
+// lock cannot be taken. Does nothing when there is no orphan. Throws
 // LevelError when a discarded copy cannot be deleted.
 void offerRecoveryCopy(MainWindow& window, Prompts& prompts, const QString& title);
 

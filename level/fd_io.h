@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace trellin {
@@ -17,6 +18,10 @@ namespace trellin {
 // (errno tells which).
 // Requires: `buffer` has room for `size` bytes.
 ssize_t readSome(int fd, char* buffer, std::size_t size, std::optional<off_t> at = std::nullopt);
+
+// Whether the open `fd` is still the file named `path` (links not followed): whoever removes
+// a locked file may have done so just before the lock was taken.
+bool isFileAt(int fd, const std::string& path);
 
 // Writes every byte, going on after short writes. False on an error (errno tells which) or
 // when the file takes no more bytes.

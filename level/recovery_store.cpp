@@ -47,20 +47,23 @@ std::string newId() {
     return id;
 }
 
-// Whether `fd` is still the file at `path`: its holder may have removed it before we locked.
-bool stillAt(int fd, const std::string& path) {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-}
-
-// The lock at `path`, taken without waiting; nothing when another holds it or it is gone.
-UniqueFd tryLock(const std::string& path, int createFlags) {
-    UniqueFd fd(
-        ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | createFlags, 0600));
-    if (!fd) return {};
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !stillAt(fd.get(), path)) return {};
+// The lock at `path`, made when missing and taken without waiting. Nothing when a running
+// editor holds it or removed it meanwhile; nothing, with `why` telling it, when it cannot
+// be taken at all.
+UniqueFd tryLock(const std::string& path, std::string& why) {
+    UniqueFd fd(::open(path.c_str(),
+                       O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CREAT, 0600));
+    if (!fd) {
+        why = "its lock file " + path + " cannot be opened (" + reason(errno) + ")";
+        return {};
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            why = "its lock file " + path + " cannot be locked (" + reason(errno) + ")";
+        }
+        return {};
+    }
+    if (!isFileAt(fd.get(), path)) return {};
     return fd;
 }
 
@@ -83,18 +86,26 @@ void makeFolder(const std::string& folder) {
     }
 }
 
-// Every byte of the file, at most kMaxRecoveryCopyBytes + 1; nothing when it cannot be
-// opened because it is gone; throws LevelError when it cannot be read.
+// Every byte of the file, at most kMaxRecoveryCopyBytes + 1; nothing when it is gone;
+// throws LevelError when it cannot be read or is not a regular file, which is never opened:
+// a FIFO would wait for a writer, a device might act on being opened.
 std::optional<std::string> readCopy(const std::string& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
-    if (!fd) {
+    const LevelError notAFile("The recovery copy is damaged (not a file)");
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return std::nullopt;
         throw LevelError("The recovery copy cannot be read (" + reason(errno) + ")");
     }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        throw LevelError("The recovery copy is damaged (not a file)");
+    if (!S_ISREG(st.st_mode)) throw notAFile;
+    // Whatever took its place meanwhile is not waited on either.
+    const UniqueFd fd(
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
+    if (!fd) {
+        if (errno == ENOENT) return std::nullopt;
+        if (errno == ELOOP) throw notAFile;
+        throw LevelError("The recovery copy cannot be read (" + reason(errno) + ")");
     }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw notAFile;
     std::string bytes;
     char buffer[65536];
     while (bytes.size() <= kMaxRecoveryCopyBytes) {
@@ -131,13 +142,22 @@ OrphanSearch claimNewestOrphan(const std::string& folder) {
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    removeLeftoverTemporaryFiles(folder);
 
     for (const std::string& id : ids) {
         const std::string lockPath = pathOf(folder, id, kLockSuffix);
-        // A copy without its lock file is an orphan too: its lock is made to claim it.
-        UniqueFd lock = tryLock(lockPath, O_CREAT);
-        if (!lock) continue;
         const std::string copyPath = pathOf(folder, id, kCopySuffix);
+        // A copy without its lock file is an orphan too: its lock is made to claim it.
+        std::string why;
+        UniqueFd lock = tryLock(lockPath, why);
+        if (!lock) {
+            struct stat st {};
+            if (!why.empty() && ::lstat(copyPath.c_str(), &st) == 0) {
+                found.unclaimable.push_back("The recovery copy " + copyPath +
+                                            " cannot be offered: " + why);
+            }
+            continue;
+        }
         try {
             std::optional<std::string> bytes = readCopy(copyPath);
             if (!bytes) {
@@ -184,7 +204,7 @@ void OwnRecoveryCopy::takeLock() {
             if (errno == EEXIST) continue;
             throw LevelError("Cannot create file " + lockPath + " (" + reason(errno) + ")");
         }
-        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0 && stillAt(lock.get(), lockPath)) {
+        if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0 && isFileAt(lock.get(), lockPath)) {
             id_ = id;
             lock_ = std::move(lock);
             return;

@@ -35,11 +35,17 @@ struct OrphanSearch {
     // One message for each copy that could not be read; each was renamed to "<id>.damaged",
     // where it stays, so that it is told once and never offered.
     std::vector<std::string> damaged;
+    // One message for each copy whose lock could not be taken for a reason other than a
+    // running editor holding it (a read-only folder, a lock file that is no file): the copy
+    // stays as it is, and is told again at each search until it can be claimed.
+    std::vector<std::string> unclaimable;
 };
 
 // Claims the newest orphan of `folder`; the other orphans stay for later starts. Lock files
-// left without a copy are removed. A missing or unreadable folder finds nothing. Throws
-// nothing but std::bad_alloc.
+// left without a copy are removed, and so are the temporary files of copies whose writing
+// was cut (see removeLeftoverTemporaryFiles()). Nothing that is not a regular file is ever
+// opened as a copy. A missing or unreadable folder finds nothing. Throws nothing but
+// std::bad_alloc.
 OrphanSearch claimNewestOrphan(const std::string& folder);
 
 // Deletes a claimed copy and its lock file. Throws LevelError "Cannot delete file <path>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "level/safe_save.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "level/fd_io.h"
 #include "level/level_error.h"
@@ -22,10 +26,33 @@ namespace {
 // Linux's own limit on a chain of symbolic links.
 constexpr int kMaxLinks = 40;
 
-// Closes the temporary file, and removes it unless it became the target.
+// The temporary file's name: the prefix, then mkostemp()'s six letters and digits.
+constexpr std::string_view kTempPrefix = ".trellin-";
+constexpr std::size_t kTempRandomChars = 6;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempRandomChars || !name.starts_with(kTempPrefix))
+        return false;
+    return std::all_of(name.begin() + kTempPrefix.size(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// The lock that tells a save's temporary file from a leftover, taken without waiting. False
+// only when another holds it; where flock() does not work at all nobody can take it, and
+// so nothing there is ever taken for a leftover.
+bool lockTemporaryFile(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Closes the temporary file, and removes it unless it became the target. Its lock lives on
+// a descriptor of its own, so that it outlasts close(), until the rename or the removal.
 class TempFile {
 public:
-    TempFile(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+    TempFile(UniqueFd fd, std::string path)
+        : fd_(std::move(fd)),
+          lock_(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0)),
+          path_(std::move(path)) {}
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile() {
@@ -35,21 +62,26 @@ public:
 
     int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
+    // False when the lock cannot outlast close().
+    bool locked() const { return static_cast<bool>(lock_); }
     bool close() { return fd_.close(); }
     void discard() {
         save_signals::Deferral held;
         ::unlink(path_.c_str());
         save_signals::disarm();
         done_ = true;
+        lock_.close();
     }
     // Call under a Deferral, right after the rename.
     void committed() {
         save_signals::disarm();
         done_ = true;
+        lock_.close();
     }
 
 private:
     UniqueFd fd_;
+    UniqueFd lock_;
     std::string path_;
     bool done_ = false;
 };
@@ -147,6 +179,7 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = target.substr(dir.size());
     if (base.empty()) throw LevelError::cannotCreate(path);
+    removeLeftoverTemporaryFiles(dir);
 
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
         throw LevelError::cannotCreate(path);
@@ -160,17 +193,25 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     if (exists && st.st_nlink > 1) return inPlaceOrFail();
 
     // A short fixed pattern fits beside any name the file system allows.
-    std::string tempPath = dir + ".trellin-XXXXXX";
+    std::string tempPath;
     UniqueFd created;
     int createError = 0;
-    {
+    // Another save's sweep may lock a new file before its maker does, and remove it: a new
+    // one is made then.
+    for (int attempt = 0; attempt < 100 && !created; ++attempt) {
+        tempPath = dir + std::string(kTempPrefix) + std::string(kTempRandomChars, 'X');
         save_signals::Deferral held;
         created = UniqueFd(::mkostemp(tempPath.data(), O_CLOEXEC));
         createError = errno;
-        if (created && !save_signals::arm(tempPath)) {
+        if (!created) break;
+        if (!lockTemporaryFile(created.get()) || !isFileAt(created.get(), tempPath)) {
+            created.close();
+            createError = EEXIST;
+        } else if (!save_signals::arm(tempPath)) {
             created.close();
             ::unlink(tempPath.c_str());
             createError = ENAMETOOLONG;
+            break;
         }
     }
     if (!created) {
@@ -178,6 +219,7 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
         throw LevelError::cannotCreate(path);
     }
     TempFile temp(std::move(created), tempPath);
+    if (!temp.locked()) throw LevelError::cannotCreate(path);
 
     if (exists) {
         struct stat ts {};
@@ -211,6 +253,31 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     const UniqueFd folder(
         ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder) ::fsync(folder.get());
+}
+
+void removeLeftoverTemporaryFiles(const std::string& folder) {
+    const std::string dir = folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.empty() ? "." : dir.c_str()),
+                                                      ::closedir);
+    if (!listing) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (isTemporaryName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    for (const std::string& name : names) {
+        const std::string path = dir + name;
+        // Only a regular file is opened: a FIFO would wait, a device might act on it. A link
+        // is nobody's temporary file.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const UniqueFd file(
+            ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+        if (!file || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // Its saver may be running: it holds the lock. Once we hold it, the file at the
+        // path changes only by our hand.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !isFileAt(file.get(), path)) continue;
+        ::unlink(path.c_str());
+    }
 }
 
 void saveFileInPlace(const std::string& path, std::string_view bytes) {

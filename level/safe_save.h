@@ -13,7 +13,9 @@ namespace trellin {
 // lead to is written; the links stay. The file itself is written in one of two ways:
 // - Replacement, the usual way: the bytes go to a temporary file ".trellin-XXXXXX" in the
 //   file's folder, which gets the old file's permission bits, owner and group, and replaces
-//   it by a rename only once every byte is written and flushed. A new file gets 0666 less
+//   it by a rename only once every byte is written and flushed. The saver holds an flock()
+//   on it from its making until it is renamed or removed, and first removes the folder's
+//   leftovers (see removeLeftoverTemporaryFiles()). A new file gets 0666 less
 //   the umask and the saver's owner.
 // - Rewriting in place, when a replacement would change what the file is or cannot be made:
 //   the file has other hard links; the folder forbids a new file but the file may be
@@ -31,6 +33,12 @@ namespace trellin {
 // and "Stream write error" when writing fails part-way. Either way the old file keeps its
 // bytes and no temporary file is left.
 void saveFileSafely(const std::string& path, std::string_view bytes);
+
+// Removes from `folder` (the current folder when empty) the temporary files that saves
+// ended by SIGKILL or a crash left: regular files named ".trellin-" and six letters or
+// digits that no save holds locked. Links, other names and other kinds of file stay, and
+// so does a file that cannot be opened or locked. Throws nothing.
+void removeLeftoverTemporaryFiles(const std::string& folder);
 
 // Writes `bytes` into the file at `path` itself, for a reader that already holds that file
 // open (a thumbnail service reading its output through its own descriptor): an existing file

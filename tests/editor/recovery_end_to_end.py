@@ -270,6 +270,10 @@ def kill_at_random_moments():
             fail("run %d: the copy lost more than the last change" % run)
 
         editor = Editor(state)
+        # The start has looked through the folder before it asks.
+        wait_for(editor.boxes, 15) or fail("run %d: no question" % run)
+        if writing(recovery_folder(state)):
+            fail("run %d: the cut write's temporary file outlived the next start" % run)
         editor.answer("Return")  # Restore, the default
         if not editor.shows(rendered(copy["map"])):
             fail("run %d: the restored field differs from the copy on screen" % run)
@@ -459,10 +463,34 @@ def undo_to_saved():
     print("PASS: undo back to the starting state removes the copy, redo brings it back")
 
 
+def fifo_at_start():
+    """A FIFO where a copy should be: told once as damaged, never waited on."""
+    state = new_state("fifo")
+    os.makedirs(recovery_folder(state))
+    os.mkfifo(os.path.join(recovery_folder(state), "0123456789abcdef.copy"))
+    editor = Editor(state)
+    editor.answer("Return")  # the error box that tells of it
+    if not editor.shows(BLANK[0], 15):
+        fail("the window was not painted after the FIFO was told")
+    editor.kill()
+    editor = Editor(state)
+    cells = list(EMPTY)
+    cells[21 + 1] = CODES[5]
+    editor.lay(2, 2, 5)
+    # A box would have held the click back: the field shows it only with none up.
+    if not editor.shows(rendered(formatted(cells)), 15):
+        fail("the second start asked something or does not answer")
+    if editor.boxes():
+        fail("the FIFO was told again")
+    editor.kill()
+    print("PASS: a FIFO in the recovery folder is told once and the editor answers")
+
+
 def main():
     try:
         start_xvfb()
         undo_to_saved()
+        fifo_at_start()
         discard_and_later()
         two_editors()
         unwritable_state()

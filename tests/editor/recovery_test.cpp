@@ -6,6 +6,7 @@
 #include <QUndoStack>
 #include <filesystem>
 
+#include "editor/code_page_text.h"
 #include "editor/recovery_keeper.h"
 #include "editor/recovery_offer.h"
 #include "editor_fixture.h"
@@ -182,6 +183,106 @@ TEST_F(RecoveryTest, DiscardDeletesLaterKeepsTwoWindowsKeepTheirOwn) {
     EXPECT_TRUE(files(".copy").empty());
     EXPECT_TRUE(files(".lock").empty());
     EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(RecoveryTest, TheCopyKeepsTheCodeBoxsTextExactly) {
+    MainWindow& crashed = start();
+    QPlainTextEdit& box = *crashed.levelCodeBox();
+    box.setFocus();
+    // A no-break space, a paragraph's end and a line break within one.
+    QTest::keyClicks(&box, QString::fromUtf8("5\u00a05"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClicks(&box, "1");
+    QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&box, "2");
+    const QString typed = box.document()->toRawText();
+    ASSERT_EQ(typed, QString::fromUtf8("5\u00a05\u20291\u20282"));
+    const std::string saved = codePageBytes(*box.document());
+    crashed.recovery().waitIdle();
+    ASSERT_TRUE(onlyCopy());
+    EXPECT_EQ(onlyCopy()->codeText, "5\u00a05\n1\u20282");
+    crash(crashed);
+
+    MainWindow& window = start();
+    prompts.restoreAnswers.push_back(RestoreAnswer::Restore);
+    window.offerRecovery();
+    EXPECT_EQ(window.levelCodeBox()->document()->toRawText(), typed);
+    EXPECT_EQ(codePageBytes(*window.levelCodeBox()->document()), saved);
+}
+
+TEST_F(RecoveryTest, AMapFileBecomesTheLevelsFileOnlyWhenOpenReadItWhole) {
+    TempDir dir;
+    const std::string good = dir.file("good.trq");
+    writeBytes(dir.file("hello.trq"), "hello");
+    writeBytes(dir.file("half.trq"), "5\r\n-2\r\nhello\r\n");
+    for (const std::string& bad : {dir.file("hello.trq"), dir.file("half.trq"),
+                                   dir.file("missing.trq"), dir.path().string()}) {
+        prompts.errors.clear();
+        prompts.restoreQuestions.clear();
+        MainWindow& crashed = start();
+        crashed.pressCell(Qt::LeftButton);
+        prompts.answers.push_back(QString::fromStdString(good));
+        ASSERT_TRUE(crashed.saveMap());
+        prompts.answers.push_back(QString::fromStdString(bad));
+        crashed.openMap();
+        EXPECT_EQ(prompts.errors.size(), 1u) << bad;
+        crashed.trackPointer(1, 1);
+        crashed.pressCell(Qt::LeftButton);
+        EXPECT_EQ(crashed.recovery().sourcePath().toStdString(), good) << bad;
+        crashed.recovery().waitIdle();
+        ASSERT_TRUE(onlyCopy()) << bad;
+        EXPECT_EQ(onlyCopy()->sourcePath, good) << bad;
+        crash(crashed);
+
+        MainWindow& window = start();
+        prompts.restoreAnswers.push_back(RestoreAnswer::Restore);
+        window.offerRecovery();
+        ASSERT_EQ(prompts.restoreQuestions.size(), 1u) << bad;
+        EXPECT_TRUE(prompts.restoreQuestions[0].text.contains("From: good.trq (in "))
+            << prompts.restoreQuestions[0].text.toStdString();
+        prompts.answers.push_back(std::nullopt);
+        window.saveMap();
+        EXPECT_EQ(prompts.asked.back().offered.toStdString(), good) << bad;
+        prompts.closeAnswers.push_back(CloseAnswer::Discard);
+        window.close();
+    }
+}
+
+TEST_F(RecoveryTest, AWholeOpenNamesItsFileInACopyOfTypedText) {
+    TempDir dir;
+    const std::string opened = dir.file("opened.trq");
+    writeBytes(opened, formatMap(MapGrid{}));
+    MainWindow& window = start();
+    QTest::keyClicks(window.levelCodeBox(), "1,2");
+    prompts.answers.push_back(QString::fromStdString(opened));
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);
+    window.openMap();
+    EXPECT_TRUE(prompts.errors.empty());
+    window.recovery().waitIdle();
+    ASSERT_TRUE(onlyCopy());
+    EXPECT_EQ(onlyCopy()->sourcePath, opened);
+    EXPECT_EQ(onlyCopy()->codeText, "1,2");
+}
+
+TEST_F(RecoveryTest, ACopyWhoseLockCannotBeTakenIsToldAndKeptAtEachStart) {
+    MainWindow& crashed = start();
+    crashed.pressCell(Qt::LeftButton);
+    const std::string copyPath = crashed.recovery().copyPath();
+    crash(crashed);
+    const std::string lockPath = copyPath.substr(0, copyPath.size() - 5) + ".lock";
+    std::filesystem::remove(lockPath);
+    std::filesystem::create_directory(lockPath);
+    const std::string bytes = readBytes(copyPath);
+    for (int run = 1; run <= 2; ++run) {
+        MainWindow& window = start();
+        window.offerRecovery();
+        EXPECT_TRUE(prompts.restoreQuestions.empty());
+        ASSERT_EQ(prompts.errors.size(), static_cast<std::size_t>(run));
+        EXPECT_EQ(prompts.errors.back().text.toStdString(),
+                  "The recovery copy " + copyPath + " cannot be offered: its lock file " +
+                      lockPath + " cannot be opened (Is a directory)");
+        EXPECT_EQ(readBytes(copyPath), bytes);
+    }
 }
 
 TEST_F(RecoveryTest, AFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {

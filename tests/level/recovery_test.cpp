@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Recovery copies: their file format read back as untrusted input, the folder rule, the
 // locks that tell a running editor's copy from an orphan, and the writer's hand-off.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 
 #include "level/level_error.h"
@@ -13,6 +17,7 @@
 #include "level/recovery_copy.h"
 #include "level/recovery_store.h"
 #include "level/recovery_writer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace trellin {
@@ -156,6 +161,99 @@ TEST(RecoveryStore, DamagedCopiesAreToldOnceAndSetAsideStaleLocksGo) {
     found.newest.reset();
     EXPECT_EQ(filesIn(dir), (std::set<std::string>{"aaaa.damaged", "bbbb.copy", "bbbb.lock"}));
     EXPECT_TRUE(claimNewestOrphan(folder).damaged.empty());
+}
+
+TEST(RecoveryStore, AnythingButAFileIsToldOnceAsDamagedWithoutWaiting) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    const std::string copy = formatRecoveryCopy(sampleCopy());
+    writeBytes(dir.file("elsewhere"), copy);
+    ASSERT_EQ(::mkfifo(dir.file("aaaa.copy").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("bbbb.copy"));
+    std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("cccc.copy"));
+    auto search = std::async(std::launch::async, [&] { return claimNewestOrphan(folder); });
+    if (search.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the search waits for a writer of the FIFO";
+        // Lets the waiting open() return, so that the test can end.
+        ::close(::open(dir.file("aaaa.copy").c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    const OrphanSearch found = search.get();
+    EXPECT_FALSE(found.newest);
+    EXPECT_EQ(found.damaged,
+              (std::vector<std::string>{
+                  "The recovery copy is damaged (not a file): kept as " + dir.file("aaaa.damaged"),
+                  "The recovery copy is damaged (not a file): kept as " + dir.file("bbbb.damaged"),
+                  "The recovery copy is damaged (not a file): kept as " + dir.file("cccc.damaged"),
+              }));
+    EXPECT_EQ(filesIn(dir),
+              (std::set<std::string>{"aaaa.damaged", "bbbb.damaged", "cccc.damaged", "elsewhere"}));
+    EXPECT_EQ(readBytes(dir.file("elsewhere")), copy);
+    const OrphanSearch again = claimNewestOrphan(folder);
+    EXPECT_TRUE(again.damaged.empty());
+    EXPECT_FALSE(again.newest);
+}
+
+TEST(RecoveryStore, ACopyWhoseLockCannotBeTakenIsToldAndKept) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    const std::string copy = formatRecoveryCopy(sampleCopy());
+    writeBytes(dir.file("aaaa.copy"), copy);
+    std::filesystem::create_directory(dir.file("aaaa.lock"));
+    std::filesystem::create_directory(dir.file("bbbb.lock"));  // no copy: nothing to tell
+    OwnRecoveryCopy running(folder);                           // held by a running editor: not told
+    running.write(sampleCopy(9));
+    for (int start = 0; start < 2; ++start) {
+        const OrphanSearch found = claimNewestOrphan(folder);
+        EXPECT_FALSE(found.newest);
+        EXPECT_TRUE(found.damaged.empty());
+        EXPECT_EQ(
+            found.unclaimable,
+            std::vector<std::string>{"The recovery copy " + dir.file("aaaa.copy") +
+                                     " cannot be offered: its lock file " + dir.file("aaaa.lock") +
+                                     " cannot be opened (Is a directory)"})
+            << start;
+        EXPECT_EQ(readBytes(dir.file("aaaa.copy")), copy);
+    }
+}
+
+TEST(RecoveryStore, ACopyInAReadOnlyFolderIsToldAndKept) {
+    TempDir dir;
+    const std::string folder = dir.file("recovery");
+    const std::string copyPath = folder + "/aaaa.copy";
+    std::filesystem::create_directory(folder);
+    const std::string copy = formatRecoveryCopy(sampleCopy());
+    writeBytes(copyPath, copy);  // left without its lock file
+    // Root writes anywhere: the search runs as an unprivileged user who owns the copy.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(copyPath.c_str(), 65534, 65534), 0);
+    }
+    const std::string told = runInChild([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            return "could not drop privileges";
+        }
+        const OrphanSearch found = claimNewestOrphan(folder);
+        if (found.newest || !found.damaged.empty()) return "offered or damaged";
+        std::string text;
+        for (const std::string& message : found.unclaimable) text += message + "\n";
+        return text;
+    });
+    EXPECT_EQ(told, "The recovery copy " + copyPath + " cannot be offered: its lock file " +
+                        folder + "/aaaa.lock cannot be opened (Permission denied)\n");
+    EXPECT_EQ(readBytes(copyPath), copy);
+    ::chmod(folder.c_str(), 0700);
+}
+
+TEST(RecoveryStore, LeftoverTemporaryFilesGoAtTheSearchLockedOnesStay) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    writeBytes(dir.file(".trellin-AbC123"), "cut write");
+    writeBytes(dir.file(".trellin-LoCk01"), "being written");
+    const UniqueFd writer(::open(dir.file(".trellin-LoCk01").c_str(), O_RDONLY));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+    claimNewestOrphan(folder);
+    EXPECT_EQ(filesIn(dir), std::set<std::string>{".trellin-LoCk01"});
 }
 
 TEST(RecoveryStore, RemoveCloseAndAdopt) {

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "level/safe_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "level/level_error.h"
 #include "level/save_signals.h"
+#include "level/unique_fd.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
 #include "tests/support/save_cases.h"
@@ -131,6 +137,108 @@ TEST(SaveFileSafely, UnwritableFolderAndReadOnlyFile) {
     EXPECT_EQ(readBytes(readOnly), "keep");
     EXPECT_EQ(readBytes(inLocked), "kept");
     EXPECT_EQ(listing(locked), std::vector<std::string>{"map.trq"});
+}
+
+// A save's temporary file in `folder` that holds bytes.
+std::optional<std::string> writtenTemporaryFileIn(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::error_code ec;
+        if (entry.path().filename().string().starts_with(".trellin-") &&
+            fs::file_size(entry.path(), ec) > 0 && !ec) {
+            return entry.path().string();
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(SaveFileSafely, AKilledSavesTemporaryFileGoesAtTheNextSaveIntoItsFolder) {
+    TempDir dir;
+    const std::string other = dir.file("other.trq");
+    // Killed by the test, or at the latest when the test gives up.
+    struct Saver {
+        pid_t pid = ::fork();
+        void kill() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        ~Saver() { kill(); }
+    } saver;
+    ASSERT_GE(saver.pid, 0);
+    if (saver.pid == 0) {
+        ::alarm(120);
+        const std::string bytes(32u << 20, '7');
+        try {
+            for (;;) saveFileSafely(dir.file("map.trq"), bytes);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    // Stopped mid-write, the saver holds its temporary file: a save beside it leaves that
+    // file alone.
+    std::optional<std::string> cut;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!cut && std::chrono::steady_clock::now() < until) {
+        ASSERT_EQ(::kill(saver.pid, SIGSTOP), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver.pid, &status, WUNTRACED), saver.pid);
+        ASSERT_TRUE(WIFSTOPPED(status));
+        cut = writtenTemporaryFileIn(dir.path());
+        if (!cut) {
+            ASSERT_EQ(::kill(saver.pid, SIGCONT), 0);
+            std::this_thread::yield();
+        }
+    }
+    if (cut) {
+        const UniqueFd held(::open(cut->c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(held);
+        EXPECT_NE(::flock(held.get(), LOCK_EX | LOCK_NB), 0) << "the writer holds no lock";
+        saveFileSafely(other, "beside");
+        EXPECT_TRUE(fs::exists(*cut));
+    }
+    saver.kill();
+    ASSERT_TRUE(cut) << "the saver was never caught writing";
+
+    ASSERT_TRUE(fs::exists(*cut));
+    saveFileSafely(other, "after");
+    EXPECT_FALSE(fs::exists(*cut));
+    EXPECT_EQ(readBytes(other), "after");
+}
+
+TEST(SaveFileSafely, OnlyUnlockedLeftoversByTheExactNameGo) {
+    TempDir dir;
+    std::vector<std::string> kept = {// Other names.
+                                     ".trellin-AbC12", ".trellin-AbC1234", ".trellin-AbC12-",
+                                     ".trellin-AbC12.", "x.trellin-AbC123", ".trellin-AbC123.trq",
+                                     ".Trellin-AbC123", "trellin-AbC123",
+                                     // Not regular files.
+                                     ".trellin-Link00", ".trellin-Dir000", ".trellin-Fifo00",
+                                     // Locked by a writer.
+                                     ".trellin-LoCk01",
+                                     // The save's own file, and the folder the link leads to.
+                                     "map.trq", "sub"};
+    writeBytes(dir.file(".trellin-AbC123"), "left by a kill");
+    writeBytes(dir.file(".trellin-zZ9aA0"), "");
+    for (const std::string& name : kept) {
+        if (name != ".trellin-Link00" && name != ".trellin-Dir000" && name != ".trellin-Fifo00" &&
+            name != "sub") {
+            writeBytes(dir.file(name), "someone's");
+        }
+    }
+    fs::create_directory(dir.file("sub"));
+    writeBytes(dir.file("sub/.trellin-AbC123"), "another folder's");
+    fs::create_symlink("sub/.trellin-AbC123", dir.file(".trellin-Link00"));
+    fs::create_directory(dir.file(".trellin-Dir000"));
+    ASSERT_EQ(::mkfifo(dir.file(".trellin-Fifo00").c_str(), 0600), 0);
+    const UniqueFd writer(::open(dir.file(".trellin-LoCk01").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
+
+    saveFileSafely(dir.file("map.trq"), "saved");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(listing(dir.path()), kept);
+    EXPECT_EQ(readBytes(dir.file("sub/.trellin-AbC123")), "another folder's");
+    EXPECT_EQ(readBytes(dir.file(".trellin-LoCk01")), "someone's");
 }
 
 // The shared table, with the programs' own signal set-up in place of the test's: a size
