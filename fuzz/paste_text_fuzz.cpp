@@ -3,6 +3,7 @@
 // 20 rows and columns or stop with the reader's own message; the outcome must agree with an
 // independent reading of the same bytes. A message quotes valid UTF-8 input without cutting
 // a character. The bytes also make a block, whose text must read back to it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,13 +78,18 @@ std::string plural(std::size_t n, const char* noun) {
 }
 
 // The first 20 bytes of a value, fewer when they would end inside a character of up to four
-// bytes.
+// bytes; a NUL byte shows as "␀", as in every message.
 std::string quotedReference(const std::string& value) {
-    if (value.size() <= 20) return "\"" + value + "\"";
-    std::size_t cut = 20;
-    for (int back = 0; back < 3 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80; ++back)
+    std::size_t cut = std::min<std::size_t>(value.size(), 20);
+    for (int back = 0;
+         back < 3 && cut < value.size() && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80;
+         ++back) {
         --cut;
-    return "\"" + value.substr(0, cut) + "…\"";
+    }
+    std::string shown;
+    for (const char c : value.substr(0, cut))
+        shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
+    return "\"" + shown + (value.size() > 20 ? "…" : "") + "\"";
 }
 
 struct Outcome {
