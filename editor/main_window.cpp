@@ -104,6 +104,10 @@ void keepOutOfSight(QWidget* widget, const layout::Placement& placement) {
 // Trellin's own clipboard record of cells; see blockRecord().
 const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
 
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
 // Both forms of the block on the desktop's clipboard.
 void putOnClipboard(const Block& block) {
     auto* cells = new QMimeData;
@@ -434,11 +438,14 @@ void MainWindow::cutSelection() {
 void MainWindow::pasteClipboard() {
     guarded([&] {
         const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        // Read in place: the clipboard may hold megabytes, and every copy costs their size.
         Block block;
         if (held != nullptr && held->hasFormat(kCellsMimeType)) {
-            block = parseBlockRecord(held->data(kCellsMimeType).toStdString());
+            const QByteArray record = held->data(kCellsMimeType);
+            block = parseBlockRecord(viewOf(record));
         } else {
-            block = parseBlockText(held != nullptr ? held->text().toStdString() : std::string());
+            const QByteArray text = held != nullptr ? held->text().toUtf8() : QByteArray();
+            block = parseBlockText(viewOf(text));
         }
         document_->paste(block, fieldView_->cursorCell());
     });

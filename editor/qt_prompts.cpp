@@ -58,7 +58,9 @@ std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup, const
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return std::nullopt;
+    // Accepting with a place that names no file, such as "Computer" in the side panel,
+    // gives an empty name: nothing was chosen.
+    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
     if (setup.save) return files.first();
     return withOpenSuffix(files.first(), setup.defaultSuffix);
 }
@@ -78,6 +80,9 @@ CloseAnswer QtPrompts::askToSaveChanges(const QString& caption, const QString& t
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    // Access keys as the restore question has them; Cancel is Escape.
+    box.button(QMessageBox::Save)->setText("&Save");
+    box.button(QMessageBox::Discard)->setText("&Discard");
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     box.setWindowModality(Qt::ApplicationModal);

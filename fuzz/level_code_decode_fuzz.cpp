@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/utf8_check.h"
 #include "level/level_code.h"
 #include "level/level_error.h"
 #include "level/material.h"
@@ -113,29 +114,6 @@ std::optional<MapGrid> referenceDecode(std::string_view text) {
     MapGrid g;
     for (int n = 0; n < 400; ++n) g.set(n % 20 + 1, n / 20 + 1, cells[n]);
     return g;
-}
-
-bool isUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        if (lead >= 0xC2 && lead < 0xE0) {
-            extra = 1;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            extra = 2;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            extra = 3;
-        } else if (lead >= 0x80) {
-            return false;
-        }
-        if (extra >= s.size() - i) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 // The column a message points at, if it names one.

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -30,12 +31,15 @@ public:
         rest_.remove_prefix(text.size());
     }
 
-    // A decimal number ending its line.
+    // A decimal number ending its line, as the writer writes one: digits without a leading
+    // zero.
     std::int64_t number(std::string_view what) {
+        const std::size_t digits = std::min(rest_.find_first_not_of("0123456789"), rest_.size());
+        if (digits == 0 || (digits > 1 && rest_[0] == '0')) damaged(what);
         std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
-        if (error != std::errc() || end == rest_.data() || value < 0) damaged(what);
-        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+        if (std::from_chars(rest_.data(), rest_.data() + digits, value).ec != std::errc())
+            damaged(what);
+        rest_.remove_prefix(digits);
         expect("\n", what);
         return value;
     }

@@ -24,14 +24,36 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> split(std::string_view s, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t end = s.find(separator);
-        parts.push_back(s.substr(0, end));
-        if (end == std::string_view::npos) return parts;
-        s.remove_prefix(end + 1);
+// `line` without the '\r' of a "\r\n" line end.
+std::string_view withoutReturn(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// `text` up to the end of its last line that is not blank; empty when every line is.
+std::string_view withoutBlankEnd(std::string_view text) {
+    // Back over blanks, line feeds and the carriage return that ends a line, one byte at a
+    // time: a clipboard of megabytes of empty lines takes one quick pass.
+    std::size_t kept = text.size();
+    for (; kept > 0; --kept) {
+        const char c = text[kept - 1];
+        const bool lineEndReturn = c == '\r' && (kept == text.size() || text[kept] == '\n');
+        if (c != ' ' && c != '\t' && c != '\n' && !lineEndReturn) break;
     }
+    if (kept == 0) return {};
+    return text.substr(0, text.find('\n', kept));
+}
+
+// The part of `s` before the first `separator`, which is taken off `s` with that part.
+std::string_view takeUntil(std::string_view& s, char separator) {
+    const std::size_t end = s.find(separator);
+    const std::string_view part = s.substr(0, end);
+    s.remove_prefix(end == std::string_view::npos ? s.size() : end + 1);
+    return part;
+}
+
+std::size_t countOf(std::string_view s, char c) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), c));
 }
 
 std::optional<std::int32_t> wholeNumber(std::string_view s) {
@@ -45,10 +67,19 @@ std::string counted(std::size_t n, const char* noun) {
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 std::string quoted(std::string_view s) {
-    // Enough of a long value to recognise it.
+    // Enough of a long value to recognise it, cut between two characters.
     constexpr std::size_t kShown = 20;
-    return "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "…" : "") + "\"";
+    constexpr std::size_t kLongestCharacter = 4;
+    std::size_t shown = std::min(s.size(), kShown);
+    for (std::size_t back = 1;
+         back < kLongestCharacter && shown < s.size() && shown > 0 && isContinuation(s[shown]);
+         ++back) {
+        --shown;
+    }
+    return "\"" + std::string(s.substr(0, shown)) + (s.size() > kShown ? "…" : "") + "\"";
 }
 
 }  // namespace
@@ -131,36 +162,34 @@ std::string blockText(const Block& block) {
 }
 
 Block parseBlockText(std::string_view text) {
-    std::vector<std::string_view> lines = split(text, '\n');
-    for (std::string_view& line : lines) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    }
-    while (!lines.empty() && trimmed(lines.back()).empty()) lines.pop_back();
-    if (lines.empty()) throw LevelError("Cannot paste: there are no cells to paste");
-    if (static_cast<int>(lines.size()) > kSide) {
-        throw LevelError("Cannot paste: the text has " + std::to_string(lines.size()) +
+    // The rows are counted before any is split, and a row's values before any is read, so
+    // that text far too big for the field is refused in one pass over it.
+    std::string_view rest = withoutBlankEnd(text);
+    if (rest.empty()) throw LevelError("Cannot paste: there are no cells to paste");
+    const std::size_t rows = countOf(rest, '\n') + 1;
+    if (rows > static_cast<std::size_t>(kSide)) {
+        throw LevelError("Cannot paste: the text has " + std::to_string(rows) +
                          " rows, and the field has " + std::to_string(kSide));
     }
-    Block block{0, static_cast<int>(lines.size()), {}};
-    for (std::size_t row = 0; row < lines.size(); ++row) {
+    Block block{0, static_cast<int>(rows), {}};
+    for (std::size_t row = 0; row < rows; ++row) {
         const std::string rowName = "row " + std::to_string(row + 1);
-        if (trimmed(lines[row]).empty()) throw LevelError("Cannot paste: " + rowName + " is empty");
-        const std::vector<std::string_view> values = split(lines[row], ',');
-        const int width = static_cast<int>(values.size());
-        if (width > kSide) {
-            throw LevelError("Cannot paste: " + rowName + " has " +
-                             counted(values.size(), "value") + ", and the field has " +
-                             std::to_string(kSide) + " columns");
+        std::string_view line = withoutReturn(takeUntil(rest, '\n'));
+        if (trimmed(line).empty()) throw LevelError("Cannot paste: " + rowName + " is empty");
+        const std::size_t values = countOf(line, ',') + 1;
+        if (values > static_cast<std::size_t>(kSide)) {
+            throw LevelError("Cannot paste: " + rowName + " has " + counted(values, "value") +
+                             ", and the field has " + std::to_string(kSide) + " columns");
         }
+        const int width = static_cast<int>(values);
         if (row == 0) {
             block.width = width;
         } else if (width != block.width) {
-            throw LevelError("Cannot paste: " + rowName + " has " +
-                             counted(values.size(), "value") + ", and row 1 has " +
-                             std::to_string(block.width));
+            throw LevelError("Cannot paste: " + rowName + " has " + counted(values, "value") +
+                             ", and row 1 has " + std::to_string(block.width));
         }
-        for (std::size_t column = 0; column < values.size(); ++column) {
-            const std::string_view value = trimmed(values[column]);
+        for (std::size_t column = 0; column < values; ++column) {
+            const std::string_view value = trimmed(takeUntil(line, ','));
             const std::optional<std::int32_t> number = wholeNumber(value);
             if (!number) {
                 throw LevelError("Cannot paste: " + quoted(value) + " in " + rowName + ", column " +
@@ -182,9 +211,10 @@ Block parseBlockRecord(std::string_view record) {
     const std::size_t end = record.find('\n');
     const LevelError damaged("Cannot paste: the clipboard's cells are damaged");
     if (end == std::string_view::npos) throw damaged;
-    const std::vector<std::string_view> size = split(record.substr(0, end), ',');
-    const auto width = size.size() == 2 ? wholeNumber(size[0]) : std::nullopt;
-    const auto height = size.size() == 2 ? wholeNumber(size[1]) : std::nullopt;
+    std::string_view sizeLine = record.substr(0, end);
+    if (countOf(sizeLine, ',') != 1) throw damaged;
+    const auto width = wholeNumber(takeUntil(sizeLine, ','));
+    const auto height = wholeNumber(sizeLine);
     if (!width || !height) throw damaged;
     Block block = parseBlockText(record.substr(end + 1));
     if (block.width != *width || block.height != *height) throw damaged;

@@ -93,7 +93,8 @@ std::string blockText(const Block& block);
 // The block that text of rows of comma-separated whole numbers stands for. Lines may end in
 // "\r\n", values may have spaces or tabs round them, and blank lines at the end are ignored.
 // Throws LevelError, saying what is wrong, for no rows, a value that is not a whole number
-// of 32 bits, rows of different lengths, or more rows or columns than the field has.
+// of 32 bits, rows of different lengths, or more rows or columns than the field has. Text
+// of any size is read in place, in a few passes and without copies of its parts.
 Block parseBlockText(std::string_view text);
 
 // A block as Trellin's own clipboard record: a line "width,height", then blockText().

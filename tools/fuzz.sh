@@ -16,7 +16,7 @@ cmake --build build-fuzz -j"$(nproc)"
 mkdir -p build-fuzz/artifacts
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in map_reader level_code level_code_decode; do
+for target in map_reader level_code level_code_decode paste_text paste_record recovery_copy; do
     # New inputs go to a scratch folder; the committed seeds stay as they are.
     work="$(mktemp -d)"
     log="build-fuzz/${target}.log"

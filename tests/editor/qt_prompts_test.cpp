@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "editor/break_hints.h"
+#include "editor/file_dialog.h"
 #include "editor/file_kind_icon_provider.h"
 #include "level/error_text.h"
 #include "tests/support/temp_dir.h"
@@ -35,6 +37,15 @@ void whenShown(std::function<void(T*)> inspect) {
         }
     });
     timer->start(10);
+}
+
+// Presses `key` in the active `box`. A box that the key leaves open is closed as if with
+// Escape, so that a key that does nothing gives Cancel instead of a hang.
+void pressInBox(QMessageBox* box, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    QTest::keyClick(box, key, modifiers);
+    // A button takes its access key as an animated click, which ends the box a moment later.
+    if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 10'000)) box->reject();
 }
 
 TEST(QtPromptsTest, ErrorBoxIsACriticalBoxWithOneOkAndPlainText) {
@@ -72,6 +83,10 @@ TEST(QtPromptsTest, CloseQuestionHasSaveDiscardCancelAndEscapeIsCancel) {
          CloseAnswer::Discard},
         {"Cancel", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
          CloseAnswer::Cancel},
+        {"Alt+S", [](QMessageBox* box) { pressInBox(box, Qt::Key_S, Qt::AltModifier); },
+         CloseAnswer::Save},
+        {"Alt+D", [](QMessageBox* box) { pressInBox(box, Qt::Key_D, Qt::AltModifier); },
+         CloseAnswer::Discard},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,6 +283,44 @@ TEST(QtPromptsTest, DialogsTellFilesApartByNameAndKindWithoutReadingThem) {
                           : c.type == "Drive" ? QAbstractFileIconProvider::Drive
                                               : QAbstractFileIconProvider::File;
         EXPECT_EQ(icons.icon(info).cacheKey(), icons.icon(kind).cacheKey());
+    }
+}
+
+TEST(QtPromptsTest, APlaceWithoutAFileNameFromTheSidePanelIsACancel) {
+    QtPrompts prompts;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        FileDialog fileDialog({"Dialog", save, "Trellin file", "*.trq", "trq"});
+        bool entered = false;
+        whenShown<QFileDialog>([&](QFileDialog* dialog) {
+            if (!QTest::qWaitForWindowActive(dialog)) {
+                dialog->reject();
+                FAIL() << "the dialog never became active";
+            }
+            // Back from the name box to the side panel, then down to "Computer". The panel
+            // goes to a place as soon as it is the current one, and then only marks it.
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            auto* panel = qobject_cast<QListView*>(QApplication::focusWidget());
+            if (panel == nullptr || panel->objectName() != "sidebar") {
+                dialog->reject();
+                FAIL() << "Shift+Tab twice does not reach the side panel";
+            }
+            const auto marked = [panel] {
+                const QModelIndexList places = panel->selectionModel()->selectedIndexes();
+                return places.size() == 1 ? places.front().data().toString() : QString();
+            };
+            for (int row = 0; row < panel->model()->rowCount() && marked() != "Computer"; ++row)
+                QTest::keyClick(panel, Qt::Key_Down);
+            EXPECT_EQ(marked(), "Computer");
+            QTest::keyClick(panel, Qt::Key_Return);
+            entered = true;
+            // A dialog that did not take the key is closed here so the test goes on.
+            if (dialog->isVisible()) dialog->reject();
+        });
+        EXPECT_EQ(fileDialog.execute(prompts), std::nullopt);
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(fileDialog.lastPath(), "");
     }
 }
 

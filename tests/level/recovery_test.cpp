@@ -59,6 +59,10 @@ TEST(RecoveryCopyFormat, EveryCutOrChangedByteIsDamageNotACrash) {
              {"source 16", "source -1"},
              {"source 16", "source x"},
              {"changed 1", "changed -1"},
+             // Numbers the writer never writes: a leading zero, a minus zero.
+             {"changed 1", "changed 01"},
+             {"source 16", "source 016"},
+             {"changed 1700000000123", "changed -0"},
              {"Trellin recovery copy 1", "Trellin recovery copy 2"}}) {
         std::string bytes = whole;
         bytes.replace(bytes.find(from), from.size(), to);

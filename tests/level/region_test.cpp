@@ -112,6 +112,8 @@ TEST(Region, MalformedTextSaysWhatIsWrong) {
     const std::string tooWide = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
     std::string tooTall;
     for (int i = 0; i < 21; ++i) tooTall += "1\n";
+    // The message keeps 20 bytes of a value: here they end inside "я".
+    const std::string cyrillicAtTheCut = std::string(19, 'a') + "я";
     struct Case {
         std::string text;
         std::string message;
@@ -135,6 +137,19 @@ TEST(Region, MalformedTextSaysWhatIsWrong) {
          "-2147483648 to 2147483647"},
         {tooWide, "Cannot paste: row 1 has 21 values, and the field has 20 columns"},
         {tooTall, "Cannot paste: the text has 21 rows, and the field has 20"},
+        {tooTall + "x\r\n \t\r\n\n", "Cannot paste: the text has 22 rows, and the field has 20"},
+        {"1\n\r\r\n",
+         "Cannot paste: \"\r\" in row 2, column 1 is not a whole number from "
+         "-2147483648 to 2147483647"},
+        {"1\n" + cyrillicAtTheCut, "Cannot paste: \"" + std::string(19, 'a') +
+                                       "…\" in row 2, column 1 is not a whole "
+                                       "number from -2147483648 to 2147483647"},
+        {std::string(18, 'a') + "€", "Cannot paste: \"" + std::string(18, 'a') +
+                                         "…\" in row 1, column 1 is not a whole "
+                                         "number from -2147483648 to 2147483647"},
+        {std::string(18, 'b') + "я,", "Cannot paste: \"" + std::string(18, 'b') +
+                                          "я\" in row 1, column 1 is not a whole "
+                                          "number from -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
         try {
@@ -144,7 +159,7 @@ TEST(Region, MalformedTextSaysWhatIsWrong) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
-    for (const char* record : {"1,2\n", "2,1\n5\n", "x\n5\n", "5\n"}) {
+    for (const char* record : {"1,2\n", "2,1\n5\n", "x\n5\n", "5\n", "1,1,\n5\n", "1,1,1\n5\n"}) {
         EXPECT_THROW(parseBlockRecord(record), LevelError) << record;
     }
 }
