@@ -106,10 +106,12 @@ while IFS= read -r tag; do
 done < <(perl -ne 'print "$1\n" if /^  (\S.*?)  +\S/' "$work/help")
 [ "$tags" -gt 20 ] || fail "only $tags entries read from --help"
 for text in '^LEVEL CODE BOX$' 'Lay this level code on the field' '^UNSAVED WORK$' \
-    'Trellin was closed without' '^ENVIRONMENT$' '^       XDG_STATE_HOME$' \
+    '^ENVIRONMENT$' '^       XDG_STATE_HOME$' \
     '^       \$XDG_STATE_HOME/trellin/recovery/$' 'Restore (Enter, Alt+R)' 'Later (Escape, Alt+L)'; do
     grep -q "$text" "$work/trellin.txt" || fail "trellin.1 lacks $text"
 done
+grep -q 'asks "Trellin was closed without saving. Restore the unsaved$' "$work/trellin.1" ||
+    fail "trellin.1 lacks the restore question"
 # Dated to the release, not to the day it was built.
 release=$(sed -n 's/^ -- .*>  //p' "$(dirname "$0")/../../desktop/changelog" | head -n1)
 month=$(LC_ALL=C date -u -d "$release" '+%B %Y')
