@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages Trellin needs that are not installed yet.
-# Usage: install-deps.sh editor|test
+# Usage: install-deps.sh editor|package|test
 set -euo pipefail
 
 # The editor's window font is DejaVu Sans Condensed (fonts-dejavu-extra).
 common=(build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra)
+# What `cpack -G DEB` needs besides: the manual pages, and the libraries' packages for Depends.
+package=(help2man file dpkg-dev)
 case "${1:-}" in
     editor) wanted=("${common[@]}") ;;
-    test) wanted=("${common[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick python3
+    package) wanted=("${common[@]}" "${package[@]}") ;;
+    test) wanted=("${common[@]}" "${package[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick python3
                   libxcb1-dev clang libclang-rt-14-dev clang-format
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
                   dpkg-dev help2man lintian binutils python3
                   tumbler dbus dbus-daemon python3-gi gir1.2-gnomedesktop-3.0 bubblewrap
                   gir1.2-atspi-2.0 at-spi2-core) ;;
-    *) echo "usage: $0 editor|test" >&2; exit 2 ;;
+    *) echo "usage: $0 editor|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -89,6 +89,33 @@ for program in trellin trellin-convert; do
         grep -Eq "^\.SH \"?$section\"?\$" "$page" || fail "$program.1 has no $section"
     done
 done
+# The page as man shows it in a UTF-8 terminal: the Cyrillic of the help and the extra
+# sections as it is, each entry of --help with its own tag, and the sections on the code box,
+# unsaved work, the recovery folder and the environment.
+LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$share/man/man1/trellin.1.gz" 2>"$work/man.err" |
+    col -b >"$work/trellin.txt"
+[ ! -s "$work/man.err" ] || fail "man trellin: $(cat "$work/man.err")"
+grep -q '"5 кирпичи, column 3, row 5"' "$work/trellin.txt" || fail "trellin.1 lost its Cyrillic"
+! grep -q '??' "$work/trellin.txt" || fail "trellin.1 has question marks for letters"
+tags=0
+while IFS= read -r tag; do
+    pattern=$(sed 's/[][\.*^$]/\\&/g' <<<"$tag")
+    grep -q "^       $pattern\( \|\$\)" "$work/trellin.txt" ||
+        fail "trellin.1: the entry '$tag' of --help is not an entry of its own"
+    tags=$((tags + 1))
+done < <(perl -ne 'print "$1\n" if /^  (\S.*?)  +\S/' "$work/help")
+[ "$tags" -gt 20 ] || fail "only $tags entries read from --help"
+for text in '^LEVEL CODE BOX$' 'Lay this level code on the field' '^UNSAVED WORK$' \
+    '^ENVIRONMENT$' '^       XDG_STATE_HOME$' \
+    '^       \$XDG_STATE_HOME/trellin/recovery/$' 'Restore (Enter, Alt+R)' 'Later (Escape, Alt+L)'; do
+    grep -q "$text" "$work/trellin.txt" || fail "trellin.1 lacks $text"
+done
+grep -q 'asks "Trellin was closed without saving. Restore the unsaved$' "$work/trellin.1" ||
+    fail "trellin.1 lacks the restore question"
+# Dated to the release, not to the day it was built.
+release=$(sed -n 's/^ -- .*>  //p' "$(dirname "$0")/../../desktop/changelog" | head -n1)
+month=$(LC_ALL=C date -u -d "$release" '+%B %Y')
+grep -q "^\.TH TRELLIN \"1\" \"$month\"" "$work/trellin.1" || fail "trellin.1 is not dated $month"
 grep -q 'left button' "$work/trellin.1" || fail "trellin.1 lacks the pointer"
 grep -q '441 lines' "$work/trellin.1" || fail "trellin.1 does not say a map holds 441 lines"
 ! grep -q '22 \\(mu 22' "$work/trellin.1" || fail "trellin.1 still speaks of 22 x 22 cells"
@@ -197,6 +224,8 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6* ]] || fail "Depends names no Qt 6 library: $depends"
 [[ "$depends" =~ (^|[ ,])libc6 ]] || fail "Depends names no libc6: $depends"
+# The window's font, which no library asks for.
+[[ "$depends" =~ (^|[ ,])fonts-dejavu-extra($|,) ]] || fail "Depends lacks fonts-dejavu-extra: $depends"
 [ "$(dpkg-deb -f "$deb" Section)" = devel ] || fail "Section is not devel, as Development"
 grep -qx 'Categories=Development;' "$share/applications/$app_id.desktop" ||
     fail "the desktop entry's categories changed; the Section must follow them"
@@ -228,9 +257,12 @@ echo "PASS: both programs have RELRO, BIND_NOW, PIE and a stack protector; trell
 
 # lintian over the package: no error and no warning (information and pedantic notes are
 # printed, not counted).
-lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+# Status 2 is a finding; any other failure is lintian's own, and no verdict.
+status=0
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || status=$?
 cat "$work/lintian.log"
-if grep -E '^[EW]: ' "$work/lintian.log"; then
+if [ "$status" = 2 ] || grep -E '^[EW]: ' "$work/lintian.log"; then
     fail "lintian reports errors or warnings on $(basename "$deb")"
 fi
+[ "$status" = 0 ] || fail "lintian itself failed (status $status) on $(basename "$deb")"
 echo "PASS: lintian reports no error and no warning"
