@@ -28,9 +28,14 @@ def wait_for(test, what):
     raise SystemExit(f"FAIL: {what}")
 
 
-def pixel_is_black(shot, x, y):
-    value = run("convert", shot, "-format", f"%[fx:p{{{x},{y}}}.r]", "info:")
-    return float(value) < 0.5
+def screen_pixels(shot):
+    """The screenshot as 8-bit RGB, row by row: read once, not once a pixel."""
+    return subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], check=True,
+                          capture_output=True).stdout
+
+
+def pixel_is_black(pixels, x, y):
+    return pixels[(y * SCREEN[0] + x) * 3] < 128
 
 
 def check(scale, display):
@@ -84,6 +89,7 @@ def check(scale, display):
             time.sleep(0.5)
             shot = os.path.join(state, "shot.png")
             subprocess.run(["import", "-window", "root", shot], env=env, check=True)
+            pixels = screen_pixels(shot)
             laid = {cell for _, cell, _ in presses}
             # Bricks, selected at start, have a black tile pixel (4, 0), which a blank cell
             # shows white: the middle of field pixel (9, 1) of the cell.
@@ -91,7 +97,7 @@ def check(scale, display):
                 for row in (1, 3, 5, 11, 20):
                     px = left + math.floor((8 + (column - 1) * 16 + 9) * scale)
                     py = top + math.floor((8 + (row - 1) * 16 + 1) * scale)
-                    if pixel_is_black(shot, px, py) != ((column, row) in laid):
+                    if pixel_is_black(pixels, px, py) != ((column, row) in laid):
                         failures.append(f"scale {scale}: cell {column},{row} is "
                                         f"{'laid' if (column, row) not in laid else 'not laid'}")
         finally:
