@@ -143,7 +143,7 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint p = view()->mapFromGlobal(QPoint(x, y));
         if (!view()->rect().contains(p)) return nullptr;
-        const Cell cell = cellOfPoint(p.x(), p.y());
+        const Cell cell = view()->cellAt(p);
         return cellAt(cell.y - 1, cell.x - 1);
     }
     QAccessibleInterface* focusChild() const override {

@@ -146,9 +146,9 @@ void FieldView::repaintCells(const std::vector<Cell>& cells) {
 }
 
 void FieldView::paintEvent(QPaintEvent* event) {
-    if (!document_.picture().exists()) return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), view(), event->rect());
+    // Until the picture exists the frame under the view shows through, the marks over it.
+    if (document_.picture().exists()) painter.drawImage(event->rect(), view(), event->rect());
     paintSelection(painter);
     if (hasFocus()) paintCursor(painter);
 }
@@ -165,7 +165,6 @@ void FieldView::paintSelection(QPainter& painter) const {
 
 void FieldView::repaintSelection(std::optional<Region> before, std::optional<Region> after) {
     announceSelection(this, before, after);
-    if (!document_.picture().exists()) return;
     QRegion area;
     if (before) area += frameOfRegion(*before);
     if (after) area += frameOfRegion(*after);
@@ -190,7 +189,9 @@ void FieldView::paintCursor(QPainter& painter) const {
 QPoint FieldView::pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const {
     // Qt hands a widget its position rounded from the window's, which at a scale factor
     // above 1 can be the neighbouring pixel; the window's own position keeps the fraction.
-    // (Events Qt makes up itself carry whole numbers there, and lose nothing.)
+    // (Events Qt makes up itself carry whole numbers there. The move it makes up after a
+    // click on another widget carries no window position, and so no fraction: a press acts
+    // at its own position, never the last move's.)
     QPointF exact = event.position();
     const QPointF scene = event.scenePosition();
     const QPointF fraction = scene - QPointF(scene.toPoint());
@@ -199,12 +200,15 @@ QPoint FieldView::pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const
     return QPoint(qFloor(exact.x()), qFloor(exact.y())) + receiverOrigin;
 }
 
+Cell FieldView::cellAt(QPoint pixel) const { return cellOfPoint(pixel.x(), pixel.y()); }
+
 void FieldView::mouseMoveEvent(QMouseEvent* event) { movePointer(pixelOf(*event, {})); }
 
 void FieldView::movePointer(QPoint pixel) {
     if (dragStart_) dragSelection(pixel);
     if (!leftHeld_ && !rect().contains(pixel)) return;
-    emit pointerMoved(pixel.x(), pixel.y());
+    pointerCell_ = cellAt(pixel);
+    emit pointerMoved(pointerCell_);
 }
 
 void FieldView::mousePressEvent(QMouseEvent* event) { press(*event, pixelOf(*event, {})); }
@@ -212,13 +216,17 @@ void FieldView::mousePressEvent(QMouseEvent* event) { press(*event, pixelOf(*eve
 void FieldView::mouseReleaseEvent(QMouseEvent* event) { release(*event, pixelOf(*event, {})); }
 
 void FieldView::press(const QMouseEvent& event, QPoint pixel) {
+    // Over the view, the press's own position rather than the move before it: Qt makes up
+    // moves (after a click elsewhere, say) that have lost the fraction of a pixel a scale
+    // factor above 1 gives. Off the view, where its moves were last followed.
+    if (rect().contains(pixel)) pointerCell_ = cellAt(pixel);
     if (event.button() == Qt::LeftButton) leftHeld_ = true;
-    const Cell cell = cellOfPoint(pixel.x(), pixel.y());
+    const Cell cell = cellAt(pixel);
     if (event.button() == Qt::MiddleButton && !dragStart_ && onField(cell)) {
         dragStart_ = cell;
         selectionBeforeDrag_ = document_.selection();
     }
-    emit pressed(event.button(), event.modifiers());
+    emit pressed(pointerCell_, event.button(), event.modifiers());
     // The pointer's own cell stays the current one, as it always was.
     placeCursor(cell);
 }
@@ -235,7 +243,7 @@ void FieldView::release(const QMouseEvent& event, QPoint pixel) {
 void FieldView::dragSelection(QPoint pixel) {
     const QPoint inside(std::clamp(pixel.x(), 0, width() - 1),
                         std::clamp(pixel.y(), 0, height() - 1));
-    const Cell cell = cellOfPoint(inside.x(), inside.y());
+    const Cell cell = cellAt(inside);
     // Back on the cell it started on, the drag is a click, which selects nothing.
     if (cell == *dragStart_) {
         document_.setSelection(selectionBeforeDrag_);

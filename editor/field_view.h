@@ -14,12 +14,13 @@ namespace trellin {
 class FieldDocument;
 
 // The field on screen: shows the document's picture once it exists, repainting the cells
-// the document says changed, and reports pointer movement and button presses to the window,
-// which decides what they do. It also keeps the cell cursor, which the keys move and act at
-// and which is drawn while the view has the keyboard focus; the view takes the focus from
-// Tab and Shift+Tab only. It draws the document's selection, and makes it: a drag with the
-// middle button, Shift with a cursor key, Ctrl+A; Escape clears it. Changes nothing else in
-// the document.
+// the document says changed, and reports pointer movement and button presses to the window
+// as field cells, which it alone reckons from pixels; the window decides what they do. It
+// also keeps the cell cursor, which the keys move and act at and which is drawn while the
+// view has the keyboard focus; the view takes the focus from Tab and Shift+Tab only. It draws
+// the document's selection, and makes it: a drag with the middle button, Shift with a cursor
+// key, Ctrl+A; Escape clears it. The cursor and the selection are drawn over the empty frame
+// as well as over the picture. Changes nothing else in the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
     QImage image() const;
 
     const FieldDocument& document() const { return document_; }
+    // The field cell under the view's pixel, the view's one way from pixels to cells;
+    // outside the view it counts on as cellOfPoint() does.
+    Cell cellAt(QPoint pixel) const;
     // The field cell the keys act at; (1, 1) at start.
     Cell cursorCell() const { return cursor_; }
     // Moves the cursor to a field cell, which becomes the current cell (cursorMoved()); a
@@ -37,9 +41,13 @@ public:
     void setCursorCell(Cell cell);
 
 signals:
-    // In the view's own pixels; may lie outside it while the left button is held.
-    void pointerMoved(int x, int y);
-    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // The cell under the pointer; may lie off the field while the view's left press holds the
+    // pointer outside it.
+    void pointerMoved(Cell cell);
+    // A press on the cell under the pointer, reckoned from the press's own position; for a
+    // press outside the view (while a button held keeps the pointer), the cell of the last
+    // move the view followed.
+    void pressed(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void cursorMoved();
     // A key acting at the cursor as a press of `button` there would: Space and Enter the
     // left button, Delete and Backspace the right one, with the same Shift and Ctrl.
@@ -82,6 +90,8 @@ private:
     // Only a left press keeps the pointer: Qt grabs it for any button, but movement outside
     // the field with another button held must not reach the window.
     bool leftHeld_ = false;
+    // The cell of the last move followed or press over the view: what a press acts on.
+    Cell pointerCell_;
     Cell cursor_{1, 1};
     // While the middle button is held: the cell it was pressed on, and the selection then.
     std::optional<Cell> dragStart_;

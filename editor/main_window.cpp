@@ -168,14 +168,15 @@ void MainWindow::createControls() {
     // Created back to front: the frame lies under the field.
     fieldFrame_ = place(new Bevel(client), layout::kFieldFrame);
     fieldView_ = place(new FieldView(*document_, client), layout::kFieldView);
-    connect(fieldView_, &FieldView::pointerMoved, this, &MainWindow::trackPointer);
-    connect(fieldView_, &FieldView::pressed, this, &MainWindow::pressCell);
+    connect(fieldView_, &FieldView::pointerMoved, this,
+            [this](Cell cell) { guarded([&] { showCurrentCell(cell); }); });
+    connect(fieldView_, &FieldView::pressed, this,
+            qOverload<Cell, Qt::MouseButton, Qt::KeyboardModifiers>(&MainWindow::pressCell));
     connect(fieldView_, &FieldView::cursorMoved, this,
             [this] { showCurrentCell(fieldView_->cursorCell()); });
     connect(fieldView_, &FieldView::cursorPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-                showCurrentCell(fieldView_->cursorCell());
-                pressCell(button, modifiers);
+                pressCell(fieldView_->cursorCell(), button, modifiers);
             });
 
     palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
@@ -279,13 +280,18 @@ void MainWindow::showError(const std::exception& error) {
 }
 
 void MainWindow::trackPointer(int x, int y) {
-    guarded([&] { showCurrentCell(cellOfPoint(x, y)); });
+    guarded([&] { showCurrentCell(fieldView_->cellAt({x, y})); });
 }
 
 void MainWindow::showCurrentCell(Cell cell) {
     currentCell_ = cell;
     columnBox_->setText(QString::number(cell.x));
     rowBox_->setText(QString::number(cell.y));
+}
+
+void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    showCurrentCell(cell);
+    pressCell(button, modifiers);
 }
 
 void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

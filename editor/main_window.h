@@ -74,10 +74,13 @@ public:
     // title.
     void showError(const std::exception& error);
 
-    // The user's actions, one per control event.
+    // The user's actions, one per control event. The pointer at the field view's pixel.
     void trackPointer(int x, int y);
-    // Without Shift or Ctrl a press lays one cell; Shift draws a line from the anchor,
-    // Ctrl+Shift a filled rectangle, Ctrl a flood fill (see strokes.h).
+    // A press on `cell`, which becomes the current cell. Without Shift or Ctrl a press lays
+    // one cell; Shift draws a line from the anchor, Ctrl+Shift a filled rectangle, Ctrl a
+    // flood fill (see strokes.h).
+    void pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
+    // A press on the current cell.
     void pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
     // Save and Save code tell whether they wrote the file.
     bool saveMap();

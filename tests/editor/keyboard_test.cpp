@@ -24,6 +24,15 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), k, modifiers);
     }
     const MapGrid& grid() { return mainWindow.document().grid(); }
+    // What the window has put on the screen under `widget`, where shown() paints it anew.
+    QImage onScreen(QWidget* widget) {
+        const QPoint origin = widget->mapTo(&mainWindow, QPoint(0, 0));
+        return mainWindow.screen()
+            ->grabWindow(mainWindow.winId(), origin.x(), origin.y(), widget->width(),
+                         widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 std::string text(Cell c) { return std::to_string(c.x) + "," + std::to_string(c.y); }
@@ -208,6 +217,50 @@ TEST_F(KeyboardTest, TheCursorIsABlackAndWhiteFrameOnEveryTileOnlyWhileTheFieldH
     for (const Material& m : materials()) {
         EXPECT_EQ(squareOf(unfocused, m.position + 1, 1), expectedSquare(m.code)) << m.position;
     }
+}
+
+// Before the first cell is drawn the frames are the very pixels they are on the white
+// picture, and the rest of the grey field stays as it was; each change reaches the screen.
+TEST_F(KeyboardTest, TheCursorAndTheSelectionShowOnTheEmptyField) {
+    const QImage empty = shown(field());
+    focusField();
+    for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) key(k);
+    for (const Qt::Key k :
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+        key(k, Qt::ShiftModifier);
+    ASSERT_EQ(text(field()->cursorCell()), "6,4");
+    ASSERT_TRUE(mainWindow.document().selection());
+    ASSERT_FALSE(mainWindow.document().picture().exists());
+    // The two-pixel bands just inside the cursor's cell (6, 4) and the selection's edge,
+    // (3, 2) to (6, 4).
+    const auto band = [](QRect r) { return QRegion(r) - QRegion(r.adjusted(2, 2, -2, -2)); };
+    const QRegion cursorBand = band({5 * 16, 3 * 16, 16, 16});
+    const QRegion frames = cursorBand + band({2 * 16, 16, 4 * 16, 3 * 16});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(field()) == shown(field()); }));
+    const QImage grey = shown(field());
+
+    // Cleared there, the selection leaves the cursor alone on the grey field.
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(mainWindow.document().selection());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(field()) == shown(field()); }));
+    const QImage cursorOnly = shown(field());
+
+    mainWindow.document().select({3, 2}, {6, 4});
+    mainWindow.document().press({20, 20}, materialAt(kSpacePosition), false, false);
+    ASSERT_TRUE(mainWindow.document().picture().exists());
+    const QImage white = shown(field());
+    int black = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool frame = frames.contains(QPoint(x, y));
+            ASSERT_EQ(grey.pixel(x, y), (frame ? white : empty).pixel(x, y)) << x << "," << y;
+            const bool cursor = cursorBand.contains(QPoint(x, y));
+            ASSERT_EQ(cursorOnly.pixel(x, y), (cursor ? white : empty).pixel(x, y))
+                << x << "," << y;
+            black += frame && white.pixel(x, y) == qRgb(0, 0, 0);
+        }
+    }
+    EXPECT_GE(black, 64);
 }
 
 TEST_F(KeyboardTest, HelpListsTheFieldKeys) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include <QPushButton>
+
 #include "editor_fixture.h"
 
 namespace trellin {
@@ -148,6 +150,47 @@ TEST_F(PointerTest, PressBeforeAnyMovementChangesNothing) {
     mainWindow.pressCell(Qt::RightButton);
     EXPECT_EQ(mainWindow.document().grid(), MapGrid());
     EXPECT_FALSE(mainWindow.document().picture().exists());
+}
+
+// The keys move the cell cursor, and the current cell with it, under a pointer left still;
+// a click there still acts on the cell under the pointer, with every tool. A document given
+// the same presses at the pointer's cells says what the field must hold.
+TEST_F(PointerTest, AClickActsUnderThePointerWhereverTheKeysLeftTheCursor) {
+    struct Stroke {
+        Cell cell;
+        int position;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Stroke strokes[] = {
+        {{5, 5}, 4, Qt::LeftButton, {}},
+        {{9, 5}, 4, Qt::LeftButton, Qt::ShiftModifier},
+        {{12, 12}, 5, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier},
+        {{10, 10}, 4, Qt::RightButton, Qt::ControlModifier},
+        {{3, 3}, 9, Qt::LeftButton, {}},
+    };
+    FieldDocument expected;
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(std::to_string(s.cell.x) + "," + std::to_string(s.cell.y));
+        select(s.position);
+        const QPoint pointer = windowPoint((s.cell.x - 1) * 16 + 8, (s.cell.y - 1) * 16 + 8);
+        QTest::mouseMove(mainWindow.windowHandle(), pointer);
+        mainWindow.makeLevelButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(field()->hasFocus());
+        QTest::keyClick(field(), Qt::Key_Right);
+        ASSERT_NE(mainWindow.currentCell(), s.cell);
+        QTest::mousePress(mainWindow.windowHandle(), s.button, s.modifiers, pointer);
+        QTest::mouseRelease(mainWindow.windowHandle(), s.button, s.modifiers, pointer);
+        expected.press(s.cell, materialAt(s.button == Qt::LeftButton ? s.position : kSpacePosition),
+                       s.modifiers.testFlag(Qt::ShiftModifier),
+                       s.modifiers.testFlag(Qt::ControlModifier));
+        ASSERT_EQ(mainWindow.document().grid(), expected.grid());
+        EXPECT_EQ(mainWindow.currentCell(), s.cell);
+        EXPECT_EQ(field()->cursorCell(), s.cell);
+        EXPECT_EQ(columnText(), QString::number(s.cell.x));
+        EXPECT_EQ(rowText(), QString::number(s.cell.y));
+    }
 }
 
 TEST_F(PointerTest, PressOffTheFieldWritesOnlyGridCellsAndDrawsNothing) {

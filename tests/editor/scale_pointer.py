@@ -66,20 +66,28 @@ def check(scale, display):
             def device(logical):  # the first device pixel of a client logical coordinate
                 return math.ceil(logical * scale)
 
-            # (device x, device y) in the client area -> the cell that must take the press.
+            # (device x, device y) in the client area -> the cell that must take the press,
+            # and whether the palette's "5 кирпичи" is clicked just before it, as users do.
             last_of_cell1 = device(8 + 16) - 1
             last_of_field = device(8 + 320) - 1
             presses = [
-                ((last_of_cell1, device(8 + 8)), (1, 1)),
-                ((device(8 + 16), device(8 + 2 * 16 + 8)), (2, 3)),
-                ((last_of_field, device(8 + 4 * 16 + 8)), (20, 5)),
-                ((device(8 + 6 * 16 + 8), last_of_field), (7, 20)),
+                ((last_of_cell1, device(8 + 8)), (1, 1), False),
+                ((device(8 + 16), device(8 + 2 * 16 + 8)), (2, 3), False),
+                ((last_of_field, device(8 + 4 * 16 + 8)), (20, 5), False),
+                ((device(8 + 6 * 16 + 8), last_of_field), (7, 20), False),
+                ((last_of_cell1, device(8 + 10 * 16 + 8)), (1, 11), True),
             ]
-            for (x, y), _ in presses:
+            # The radio button of palette item 4: the group at (336, 8), items 27 high from
+            # 18 inside it.
+            bricks = (device(336 + 8 + 8), device(8 + 18 + 27 * 4 + 13))
+            for (x, y), _, palette_first in presses:
+                if palette_first:
+                    subprocess.run(["xdotool", "mousemove", "--sync", str(left + bricks[0]),
+                                    str(top + bricks[1]), "click", "1"], env=env, check=True)
                 subprocess.run(["xdotool", "mousemove", "--sync", str(left + x), str(top + y),
                                 "click", "1"], env=env, check=True)
                 time.sleep(0.15)
-            laid = {cell for _, cell in presses}
+            laid = {cell for _, cell, _ in presses}
 
             # Bricks, selected at start, have a black tile pixel (4, 0), which a blank cell
             # shows white: the middle of field pixel (9, 1) of the cell.
@@ -97,7 +105,7 @@ def check(scale, display):
                     break
                 time.sleep(0.2)
             for column in range(1, 21):
-                for row in (1, 3, 5, 20):
+                for row in (1, 3, 5, 11, 20):
                     if shows_laid(shot, column, row) != ((column, row) in laid):
                         failures.append(f"scale {scale}: cell {column},{row} is "
                                         f"{'laid' if (column, row) not in laid else 'not laid'}")
