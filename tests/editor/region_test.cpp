@@ -23,6 +23,13 @@ constexpr int kSide = 20;
 struct Model {
     std::array<std::array<std::int32_t, 23>, 23> v{};  // [x][y], 1-based, up to 22
     std::optional<Region> selection;
+    // Set by the operations whose history step carries the selection: undo puts back the
+    // first, redo the second; every other step leaves the selection alone.
+    struct SelectionStep {
+        std::optional<Region> before;
+        std::optional<Region> after;
+    };
+    std::optional<SelectionStep> selectionStep;
     std::vector<std::int32_t> clipboard;  // row by row
     int clipWidth = 0;
     int clipHeight = 0;
@@ -45,7 +52,8 @@ struct Model {
         for (int y = at.y; y <= lastY; ++y)
             for (int x = at.x; x <= lastX; ++x)
                 v[x][y] = clipboard[static_cast<std::size_t>((y - at.y) * clipWidth + (x - at.x))];
-        selection = Region{at, {lastX, lastY}};
+        selectionStep = SelectionStep{selection, Region{at, {lastX, lastY}}};
+        selection = selectionStep->after;
     }
     Region target() const { return selection.value_or(Region{{1, 1}, {kSide, kSide}}); }
     void flip(bool leftToRight) {
@@ -73,6 +81,7 @@ struct Model {
         for (int y = r.first.y; y <= r.last.y; ++y)
             for (int x = r.first.x; x <= r.last.x; ++x) v[x + dx][y + dy] = before[x][y];
         selection = Region{{r.first.x + dx, r.first.y + dy}, {r.last.x + dx, r.last.y + dy}};
+        selectionStep = SelectionStep{r, selection};
     }
 };
 
@@ -232,32 +241,34 @@ TEST_F(RegionTest, EachOperationMatchesTheModelAndUndoesAndRedoesAsOneStep) {
         std::string name;
         decltype(model.v) before;
         decltype(model.v) after;
+        std::optional<Model::SelectionStep> selectionStep;
     };
     std::vector<Done> done;
     for (const Step& step : steps) {
         const auto before = model.v;
         const int count = history().count();
         step.act();
+        model.selectionStep.reset();
         step.expect();
         expectModel(step.name);
         if (HasFatalFailure()) return;
         // One step exactly when a value changed.
         EXPECT_EQ(history().count(), count + (model.v != before ? 1 : 0)) << step.name;
-        if (model.v != before) done.push_back({step.name, before, model.v});
+        if (model.v != before) done.push_back({step.name, before, model.v, model.selectionStep});
     }
     ASSERT_GT(done.size(), 10u);
 
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         key(Qt::Key_Z, Qt::ControlModifier);
         model.v = it->before;
-        model.selection = selection();  // checked below for the steps that move it
+        if (it->selectionStep) model.selection = it->selectionStep->before;
         expectModel("undo " + it->name);
         if (HasFatalFailure()) return;
     }
     for (const Done& d : done) {
         key(Qt::Key_Y, Qt::ControlModifier);
         model.v = d.after;
-        model.selection = selection();
+        if (d.selectionStep) model.selection = d.selectionStep->after;
         expectModel("redo " + d.name);
         if (HasFatalFailure()) return;
     }
