@@ -40,7 +40,8 @@ def main(program, rounds):
             start = time.perf_counter()
             names = read_names(table)
             times.append(time.perf_counter() - start)
-            assert len(set(names)) == 400, "names are not all different"
+            if len(set(names)) != 400:
+                sys.exit("names are not all different")
         print("rounds (s): " + " ".join("%.3f" % t for t in times))
         print("median: %.3f s for 400 names (%.2f ms a name)" %
               (statistics.median(times), statistics.median(times) / 400 * 1000))

@@ -30,6 +30,34 @@ MapGrid smallLevel() {
     return g;
 }
 
+// Written out by hand from the level's cells.
+constexpr const char* kSmallLevelCode =
+    "-6,20,28,2,0,21,9,20,9,2,20,12,25,5,20,2,2,20,19,2,20,19,2,20,19,2,20,19,2,20,19,2,20,121,"
+    "20,109,";
+constexpr const char* kSmallLevelSegments = "1,1,1,0,-6,3,7,4,0,5,12,20,2,0,1,2,9,10,1,2,";
+
+// The map file's text of a grid whose cells are all 0 but `cells` ((x, y) and value): 441
+// lines, row by row, each ending in CR LF.
+std::string mapTextOf(std::initializer_list<std::tuple<int, int, int>> cells) {
+    std::string text;
+    for (int y = 1; y <= 21; ++y) {
+        for (int x = 1; x <= 21; ++x) {
+            int value = 0;
+            for (const auto& [cx, cy, v] : cells)
+                if (cx == x && cy == y) value = v;
+            text += std::to_string(value) + "\r\n";
+        }
+    }
+    return text;
+}
+
+std::string smallLevelMapText() {
+    return mapTextOf({{1, 1, -6}, {3, 4, 5},  {4, 4, 5},  {5, 4, 5},  {6, 4, 5},  {7, 4, 5},
+                      {12, 2, 1}, {13, 2, 1}, {14, 2, 1}, {15, 2, 1}, {16, 2, 1}, {17, 2, 1},
+                      {18, 2, 1}, {19, 2, 1}, {20, 2, 1}, {10, 2, 2}, {10, 3, 2}, {10, 4, 2},
+                      {10, 5, 2}, {10, 6, 2}, {10, 7, 2}, {10, 8, 2}, {10, 9, 2}});
+}
+
 // Expects a failure with exactly `message` on standard error and nothing on standard output.
 void expectFailure(const RunResult& r, const std::string& message) {
     EXPECT_EQ(r.status, 1);
@@ -44,11 +72,12 @@ TEST(ConvertCli, LevelAndSegmentsPrintTheCodesWithNoLineBreak) {
 
     RunResult r = runConvert({"segments", map});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "1,1,1,0,-6,3,7,4,0,5,12,20,2,0,1,2,9,10,1,2,");
+    EXPECT_EQ(r.out, kSmallLevelSegments);
     EXPECT_EQ(r.err, "");
 
     r = runConvert({"level", map});
     EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kSmallLevelCode);
     EXPECT_EQ(r.out, levelCode(smallLevel()));
     EXPECT_TRUE(r.out.starts_with("-6,20,28,2,0,21,9,")) << r.out;
 
@@ -56,9 +85,9 @@ TEST(ConvertCli, LevelAndSegmentsPrintTheCodesWithNoLineBreak) {
     r = runConvert({"level", "-o", dir.file("small.txt"), map});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(readBytes(dir.file("small.txt")), levelCode(smallLevel()));
-    r = runConvert({"segments", "-o", "-", "-"}, piped(formatMap(smallLevel())));
-    EXPECT_EQ(r.out, segmentList(smallLevel()));
+    EXPECT_EQ(readBytes(dir.file("small.txt")), kSmallLevelCode);
+    r = runConvert({"segments", "-o", "-", "-"}, piped(smallLevelMapText()));
+    EXPECT_EQ(r.out, kSmallLevelSegments);
 }
 
 TEST(ConvertCli, MapIsReadAsTheEditorOpensIt) {
@@ -79,6 +108,8 @@ TEST(ConvertCli, MapIsReadAsTheEditorOpensIt) {
     TempDir dir;
     writeBytes(dir.file("short.trq"), text);
     EXPECT_EQ(runConvert({"level", dir.file("short.trq")}).out, levelCode(expected));
+    EXPECT_EQ(runConvert({"level", dir.file("short.trq")}).out,
+              "25,2,20,18,25,2,0,6,20,121,20,121,20,121,20,13,");
     EXPECT_EQ(runConvert({"segments", dir.file("short.trq")}).out,
               "1,2,1,0,5,1,2,2,0,5,4,4,2,0,6,");
 }
@@ -178,6 +209,39 @@ TEST(ConvertCli, RenderAtEveryScaleMakesEachFieldPixelAnExactBlock) {
         }
         EXPECT_EQ(wrong, 0) << "scale " << scale;
     }
+}
+
+TEST(ConvertCli, RenderOfSixteenPixelsIsTheAreaMeanOfTheBoard) {
+    // Each pixel the mean of the 20 x 20 field pixels it covers, worked out from the tiles of
+    // concrete and the hole.
+    constexpr std::uint8_t kBoard16[16][16] = {
+        {122, 94, 94, 122, 87, 102, 107, 87, 122, 94, 94, 122, 87, 102, 107, 87},
+        {94, 84, 92, 94, 92, 92, 87, 92, 94, 84, 92, 94, 92, 92, 87, 92},
+        {84, 110, 102, 84, 125, 92, 94, 125, 84, 110, 102, 84, 125, 92, 94, 125},
+        {138, 92, 92, 138, 74, 112, 110, 74, 138, 92, 92, 138, 74, 112, 110, 74},
+        {87, 102, 107, 87, 122, 94, 94, 122, 87, 102, 107, 87, 122, 94, 94, 122},
+        {92, 92, 87, 92, 94, 84, 92, 94, 92, 92, 87, 92, 94, 84, 92, 94},
+        {125, 92, 94, 125, 84, 110, 102, 84, 125, 92, 94, 125, 84, 110, 102, 84},
+        {74, 112, 110, 74, 138, 92, 92, 138, 74, 112, 110, 74, 138, 92, 92, 138},
+        {122, 94, 94, 122, 87, 102, 107, 87, 122, 94, 94, 122, 87, 102, 107, 87},
+        {94, 84, 92, 94, 92, 92, 87, 92, 94, 84, 92, 94, 92, 92, 87, 92},
+        {84, 110, 102, 84, 125, 92, 94, 125, 84, 110, 102, 84, 125, 92, 94, 125},
+        {138, 92, 92, 138, 74, 112, 110, 74, 138, 92, 92, 138, 74, 112, 110, 74},
+        {87, 102, 107, 87, 122, 94, 94, 122, 87, 102, 107, 87, 122, 94, 94, 122},
+        {92, 92, 87, 92, 94, 84, 92, 94, 92, 92, 87, 92, 94, 84, 92, 94},
+        {125, 92, 94, 125, 84, 110, 102, 84, 125, 92, 94, 125, 84, 110, 102, 84},
+        {74, 112, 110, 74, 138, 92, 92, 138, 74, 112, 110, 74, 138, 92, 92, 138},
+    };
+    TempDir dir;
+    writeBytes(dir.file("board.trq"), formatMap(checkerboardLevel()));
+    const RunResult r =
+        runConvert({"render", "--size=16", "-o", dir.file("t.png"), dir.file("board.trq")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QImage image = greyPicture(readBytes(dir.file("t.png")));
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(image.constScanLine(y)[x], kBoard16[y][x]) << x << "," << y;
 }
 
 TEST(ConvertCli, RenderSizeFitsThePictureForThumbnails) {
@@ -283,10 +347,16 @@ TEST(ConvertCli, DecodeWritesTheMapOfALevelCode) {
     MapGrid floor;
     for (int x = 1; x <= 20; ++x) floor.set(x, 20, 6);
     EXPECT_EQ(readBytes(dir.file("floor.trq")), formatMap(floor));
+    EXPECT_EQ(readBytes(dir.file("floor.trq")),
+              mapTextOf({{1, 20, 6},  {2, 20, 6},  {3, 20, 6},  {4, 20, 6},  {5, 20, 6},
+                         {6, 20, 6},  {7, 20, 6},  {8, 20, 6},  {9, 20, 6},  {10, 20, 6},
+                         {11, 20, 6}, {12, 20, 6}, {13, 20, 6}, {14, 20, 6}, {15, 20, 6},
+                         {16, 20, 6}, {17, 20, 6}, {18, 20, 6}, {19, 20, 6}, {20, 20, 6}}));
 
-    const RunResult r = runConvert({"decode", "-"}, piped(levelCode(smallLevel()) + "\n"));
+    const RunResult r = runConvert({"decode", "-"}, piped(std::string(kSmallLevelCode) + "\n"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, formatMap(smallLevel()));
+    EXPECT_EQ(r.out, smallLevelMapText());
 }
 
 TEST(ConvertCli, MalformedLevelCodeFailsAndWritesNothing) {
@@ -349,6 +419,7 @@ TEST(ConvertCli, SeveralInputsGoOnPastAFailure) {
                          ".\n");
     EXPECT_EQ(listing(dir.path() / "out"), (std::vector<std::string>{"a.seg.txt", "c.seg.txt"}));
     EXPECT_EQ(readBytes(dir.file("out/a.seg.txt")), segmentList(smallLevel()));
+    EXPECT_EQ(readBytes(dir.file("out/a.seg.txt")), kSmallLevelSegments);
     EXPECT_EQ(readBytes(dir.file("out/c.seg.txt")), "");
 
     // A folder that does not exist is not made: every result fails to be created.
@@ -373,6 +444,17 @@ TEST(ConvertCli, NoResultReplacesAnInputOrAnotherResult) {
                   "Output file " + dir.file("./a.trq") + " would replace an input file.\n");
     EXPECT_EQ(readBytes(dir.file("a.trq")), map);
 
+    // Another name of the input, by a symbolic or a hard link, is the input.
+    fs::create_symlink(dir.file("a.trq"), dir.file("soft.txt"));
+    fs::create_hard_link(dir.file("a.trq"), dir.file("hard.txt"));
+    for (const char* name : {"soft.txt", "hard.txt"}) {
+        expectFailure(runConvert({"level", "-o", dir.file(name), dir.file("a.trq")}),
+                      "Output file " + dir.file(name) + " would replace an input file.\n");
+    }
+    EXPECT_EQ(readBytes(dir.file("a.trq")), map);
+    fs::remove(dir.file("soft.txt"));
+    fs::remove(dir.file("hard.txt"));
+
     // Two inputs of one name: the first result stays.
     const RunResult r =
         runConvert({"level", "-o", dir.path().string(), dir.file("a.trq"), dir.file("b/a.trq")});
@@ -380,6 +462,7 @@ TEST(ConvertCli, NoResultReplacesAnInputOrAnotherResult) {
     EXPECT_EQ(r.err, dir.file("b/a.trq") + ": Output file " + dir.file("a.txt") +
                          " would replace the result of " + dir.file("a.trq") + ".\n");
     EXPECT_EQ(readBytes(dir.file("a.txt")), levelCode(smallLevel()));
+    EXPECT_EQ(readBytes(dir.file("a.txt")), kSmallLevelCode);
 }
 
 TEST(ConvertCli, UsageErrorsAndHelp) {
@@ -438,6 +521,7 @@ TEST(ConvertCli, MapOnStandardInputIsReadOnlyUpToItsLastLine) {
     RunResult r = runConvert({"level", "-"}, piped(formatMap(smallLevel()) + "more", true));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, levelCode(smallLevel()));
+    EXPECT_EQ(r.out, kSmallLevelCode);
 
     // An endless stream without line ends is given up.
     r = runConvert({"level", "-"}, stdinFrom("/dev/zero"));

@@ -54,6 +54,8 @@ pid_t startConvert(const std::vector<std::string>& args, const std::string& errP
         ::dup2(errFd, STDERR_FILENO);
         const rlimit lim{launch.sizeLimit, launch.sizeLimit};
         if (launch.sizeLimit != 0 && ::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(120);
+        const rlimit noCore{0, 0};  // SIGQUIT would leave a core file beside the results
+        ::setrlimit(RLIMIT_CORE, &noCore);
         if (launch.asNobody && !save_cases::becomeNobody()) ::_exit(121);
         ::alarm(30);  // a hang guard, kept across exec
         ::execv(argv[0], argv.data());
@@ -237,7 +239,7 @@ TEST(ConvertSave, SignalsDuringABatchLeaveNoTemporaryFile) {
         int delayMs;
     };
     const Run runs[] = {{1, 0}, {3, 0}, {7, 0}, {0, 2}, {0, 60}, {0, 250}};
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (const Run& run : runs) {
             SCOPED_TRACE("signal " + std::to_string(sig) + ", temporary file " +
                          std::to_string(run.nthTempFile) + ", " + std::to_string(run.delayMs) +

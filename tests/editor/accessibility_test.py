@@ -41,7 +41,9 @@ def main(program):
 def run(editor):
     frame = editor.frame
     table = find(frame, Atspi.Role.TABLE, "Field")
-    assert table is not None, "no table named Field"
+    check(table is not None, "no table named Field")
+    if table is None:
+        return
     check(Atspi.Table.get_n_rows(table) == 20, "rows: %d" % Atspi.Table.get_n_rows(table))
     check(Atspi.Table.get_n_columns(table) == 20,
           "columns: %d" % Atspi.Table.get_n_columns(table))

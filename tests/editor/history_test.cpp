@@ -209,11 +209,14 @@ TEST_F(HistoryTest, HistoryHoldsTenThousandStepsAndSavingKeepsIt) {
     }
     prompts.answers.push_back(QString::fromStdString(dir.file("kept.trq")));
     mainWindow.saveMapButton()->click();
-    EXPECT_GE(mainWindow.document().history()->count(), 10'000);
+    EXPECT_EQ(mainWindow.document().history()->count(), 10'000);
     for (int i = 0; i < 10'000; ++i) mainWindow.document().history()->undo();
-    // The oldest step left is the second: only the first press remains.
+    // The oldest step left is the second: only the first press remains, and stays.
     MapGrid expected;
     expected.set(1, 1, 5);
+    EXPECT_EQ(mainWindow.document().grid(), expected);
+    EXPECT_FALSE(mainWindow.document().history()->canUndo());
+    undoKey();
     EXPECT_EQ(mainWindow.document().grid(), expected);
 }
 

@@ -229,17 +229,24 @@ def new_state(name):
 
 
 def kill_at_random_moments():
-    rng = random.Random(int(os.environ.get("RECOVERY_SEED", time.time())))
+    seed = int(os.environ.get("RECOVERY_SEED", time.time_ns() % 2**32))
+    print("random kills: seed %d (RECOVERY_SEED=%d replays them)" % (seed, seed), flush=True)
+    rng = random.Random(seed)
     cut_writes = 0
+    restored = 0
     for run in range(KILL_RUNS):
         state = new_state("kill%d" % run)
         editor = Editor(state)
         cells = list(EMPTY)
         before = tuple(cells)
-        steps = rng.randint(1, 5)
+        # The first change is a material and reaches the disk before the last one is made,
+        # so every run has a copy to restore.
+        steps = rng.randint(2, 5)
         killer = None
         for step in range(steps):
-            x, y, position = rng.randint(1, 20), rng.randint(1, 20), rng.randrange(10)
+            x, y = rng.randint(1, 20), rng.randint(1, 20)
+            position = rng.randrange(10) if step else rng.choice(
+                [p for p, code in enumerate(CODES) if code != 0])
             before = tuple(cells)
             if step + 1 == steps and run % 2 == 0:
                 # Watches from before the last click and kills the moment that change's copy
@@ -284,8 +291,15 @@ def kill_at_random_moments():
                 fail("run %d: the saved map differs from the copy cell for cell" % run)
         wait_for(lambda: not files_in(state, ".copy"), 5) or fail("saved, yet a copy stays")
         editor.kill()
-    print("PASS: %d runs killed by SIGKILL, %d of them during a copy's write; each restored "
-          "the last completed change pixel for pixel and cell for cell" % (KILL_RUNS, cut_writes))
+        restored += 1
+    # Runs whose last change emptied the field have nothing to restore; they must stay few.
+    if restored < KILL_RUNS * 3 // 4:
+        fail("only %d of %d runs checked a restore" % (restored, KILL_RUNS))
+    if cut_writes == 0:
+        fail("no kill cut a copy's write")
+    print("PASS: %d runs killed by SIGKILL, %d of them during a copy's write; %d restored "
+          "the last completed change pixel for pixel and cell for cell"
+          % (KILL_RUNS, cut_writes, restored))
 
 
 def crashed_with(state, x, y, position):
@@ -326,8 +340,64 @@ def discard_and_later():
     if editor.boxes():
         fail("asked again after Discard")
     editor.kill()
-    assert text
+    if not text:
+        fail("the crashed editor's copy held no map")
     print("PASS: Later keeps the copy and the field; Discard deletes it and nothing is asked again")
+
+
+def edited_copy(editor, state, x, y, position):
+    """Lays one cell and waits until the copy holds it; the copy's map."""
+    cells = list(EMPTY)
+    cells[(y - 1) * 21 + (x - 1)] = CODES[position]
+    editor.lay(x, y, position)
+    copy = wait_for(lambda: (only_copy(state) or {}).get("map") and
+                    cells_of(only_copy(state)["map"]) == tuple(cells) and only_copy(state), 10)
+    if not copy:
+        fail("no copy after an edit")
+    return copy["map"]
+
+
+def ends_keep_the_copy():
+    """SIGTERM, SIGHUP (a logout) and the X server's death end the editor with its copy
+    kept, and the next start offers it."""
+    def by_signal(number):
+        return lambda editor, server: editor.process.send_signal(number)
+
+    def by_server_death(editor, server):
+        server.kill()
+        server.wait()
+
+    ends = (("SIGTERM", by_signal(signal.SIGTERM)), ("SIGHUP", by_signal(signal.SIGHUP)),
+            ("the X server's death", by_server_death))
+    for number, (name, end) in enumerate(ends):
+        state = new_state("end%d" % number)
+        display = os.environ["DISPLAY"]
+        try:
+            server, os.environ["DISPLAY"] = x_server.start(log=os.path.join(WORK, "xvfb2.log"))
+        except RuntimeError as error:
+            fail(str(error))
+        processes.append(server)
+        try:
+            editor = Editor(state)
+            text = edited_copy(editor, state, 6, 7, 4)
+        finally:
+            os.environ["DISPLAY"] = display
+        end(editor, server)
+        try:
+            editor.process.wait(30)
+        except subprocess.TimeoutExpired:
+            fail("the editor outlived %s" % name)
+        server.kill()
+        server.wait()
+        if not only_copy(state) or only_copy(state)["map"] != text:
+            fail("%s did not keep the copy" % name)
+        editor = Editor(state)
+        editor.answer("Return")  # Restore
+        if not editor.shows(rendered(text)):
+            fail("the copy kept after %s was not restored" % name)
+        editor.kill()
+    print("PASS: SIGTERM, SIGHUP and the X server's death keep the copy, offered at the next "
+          "start")
 
 
 def formatted(cells):
@@ -371,7 +441,8 @@ def unwritable_state():
     blocker = os.path.join(state, "trellin")
     with open(blocker, "w"):
         pass  # a file where the folder should be: it cannot be made
-    told_once_and_editing_goes_on(Editor(state), "a state folder that cannot be made")
+    told_once_and_editing_goes_on(Editor(state), state, "a state folder that cannot be made",
+                                  lambda editor: os.remove(blocker))
 
 
 def read_only_state():
@@ -380,36 +451,56 @@ def read_only_state():
     if os.geteuid() != 0:
         os.chmod(recovery_folder(state), 0o555)
         prefix = ()
+
+        def mend(editor):
+            os.chmod(recovery_folder(state), 0o755)
     elif subprocess.run(["unshare", "-m", "true"]).returncode == 0:
         # Root writes anywhere: the folder is mounted read-only for the editor alone.
         prefix = ("unshare", "-m", "--propagation", "private", "sh", "-c",
                   'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && shift && '
                   'exec "$@"', "sh", recovery_folder(state))
+
+        def mend(editor):
+            subprocess.run(["nsenter", "-t", str(editor.process.pid), "-m", "mount", "-o",
+                            "remount,bind,rw", recovery_folder(state)], check=True)
     else:
         print("SKIP: root without mount namespaces, so no read-only state folder")
         return
-    told_once_and_editing_goes_on(Editor(state, prefix=prefix), "a read-only state folder")
+    told_once_and_editing_goes_on(Editor(state, prefix=prefix), state,
+                                  "a read-only state folder", mend)
 
 
-def told_once_and_editing_goes_on(editor, what):
-    editor.lay(3, 3, 5)
-    editor.answer("Return")  # the error box, once
-    editor.lay(4, 3, 5)
-    editor.lay(5, 3, 5)
+def told_once_and_editing_goes_on(editor, state, what, mend):
+    """`mend(editor)` makes the recovery folder writable again."""
     cells = list(EMPTY)
-    for x in (3, 4, 5):
+
+    def lay_and_see(x):
+        editor.lay(x, 3, 5)
         cells[2 * 21 + x - 1] = CODES[5]
-    field = rendered(formatted(cells))
-    if not wait_for(lambda: editor.boxes() or editor.field() == field, 15, 0.5):
-        fail("editing did not go on")
-    # The edits are on the screen, so their copies have been handed to the writer; its
-    # failures come back from its own thread, and nothing outside shows when it has tried:
-    # a second box would come within moments.
-    wait_for(editor.boxes, 1.5)
-    if editor.boxes():
-        fail("the error was told twice")
+        field = rendered(formatted(cells))
+        # A box would have held the click back: the field shows it only with none up.
+        if not wait_for(lambda: editor.boxes() or editor.field() == field, 15, 0.5):
+            fail("editing did not go on")
+        if editor.boxes():
+            fail("the error was told twice")
+
+    editor.lay(3, 3, 5)
+    cells[2 * 21 + 3 - 1] = CODES[5]
+    editor.answer("Return")  # the error box, once
+    lay_and_see(4)
+    lay_and_see(5)
+    # The writer takes the copies in turn and reports each failure to the window before it
+    # takes the next: once a later copy is on disk, the failed ones have been reported, and
+    # a press sent after that is handled after their reports.
+    mend(editor)
+    lay_and_see(6)
+    wait_for(lambda: (only_copy(state) or {}).get("map") and
+             cells_of(only_copy(state)["map"]) == tuple(cells), 10) or \
+        fail("no copy once the folder could be written again")
+    lay_and_see(7)
     editor.kill()
-    print("PASS: %s is told once and editing goes on" % what)
+    print("PASS: %s is told once, editing goes on, and copies are written once it can be "
+          "written again" % what)
 
 
 def with_map_argument():
@@ -496,6 +587,7 @@ def main():
         unwritable_state()
         read_only_state()
         with_map_argument()
+        ends_keep_the_copy()
         kill_at_random_moments()
     finally:
         for process in reversed(processes):

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <ctime>
 #include <filesystem>
 
 #include "editor/code_page_text.h"
@@ -183,6 +184,45 @@ TEST_F(RecoveryTest, DiscardDeletesLaterKeepsTwoWindowsKeepTheirOwn) {
     EXPECT_TRUE(files(".copy").empty());
     EXPECT_TRUE(files(".lock").empty());
     EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(RecoveryTest, TheQuestionTellsWhenAndADamagedCopyIsToldOnce) {
+    // Two copies left as files: a new level's, changed at a known moment, and one whose map
+    // has a line that does not read.
+    std::filesystem::create_directories(folder());
+    RecoveryCopy copy;
+    copy.mapText = formatMap(MapGrid{});
+    copy.changedAt = 1'780'000'000'123;
+    writeBytes(folder() + "/aaaa.copy", formatRecoveryCopy(copy));
+    std::string damaged = formatRecoveryCopy(copy);
+    const std::size_t line = damaged.find("0\r\n");
+    ASSERT_NE(line, std::string::npos);
+    damaged[line] = 'x';
+    writeBytes(folder() + "/bbbb.copy", damaged);
+    const std::time_t seconds = copy.changedAt / 1000;
+    std::tm local{};
+    ASSERT_NE(::localtime_r(&seconds, &local), nullptr);
+    char when[32];
+    ASSERT_GT(std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local), 0u);
+
+    MainWindow& window = start();
+    prompts.restoreAnswers.push_back(RestoreAnswer::Later);
+    window.offerRecovery();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].text.toStdString(),
+              "The recovery copy is damaged (map: 'x' is not a valid integer value): kept as " +
+                  folder() + "/bbbb.damaged.");
+    ASSERT_EQ(prompts.restoreQuestions.size(), 1u);
+    EXPECT_EQ(prompts.restoreQuestions[0].text.toStdString(),
+              std::string("Trellin was closed without saving. Restore the unsaved level?\n\n"
+                          "From: a new level\nLast changed: ") +
+                  when);
+
+    MainWindow& again = start();
+    prompts.restoreAnswers.push_back(RestoreAnswer::Later);
+    again.offerRecovery();
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.restoreQuestions.size(), 2u);
 }
 
 TEST_F(RecoveryTest, TheCopyKeepsTheCodeBoxsTextExactly) {
