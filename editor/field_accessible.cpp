@@ -14,12 +14,9 @@
 namespace trellin {
 namespace {
 
-constexpr int kSide = MapGrid::kField;
 // More changed cells than this are told as one change of the whole table: Open or a fill
 // would otherwise send hundreds of events a screen reader cannot speak anyway.
 constexpr int kCellEventsAtMost = 20;
-
-int indexOfCell(Cell cell) { return (cell.y - 1) * kSide + (cell.x - 1); }
 
 bool isSelectedCell(const FieldView& view, Cell cell) {
     const std::optional<Selection> selection = view.document().selection();
@@ -129,16 +126,16 @@ public:
         if (t == QAccessible::Name && view()->accessibleName().isEmpty()) return "Field";
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return kSide * kSide; }
+    int childCount() const override { return kFieldCells * kFieldCells; }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
-        return cellAt(index / kSide, index % kSide);
+        return cellAt(index / kFieldCells, index % kFieldCells);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (child == nullptr || child->role() != QAccessible::Cell) return -1;
         auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
         if (cell == nullptr || cell->table() != this) return -1;
-        return cell->rowIndex() * kSide + cell->columnIndex();
+        return cell->rowIndex() * kFieldCells + cell->columnIndex();
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint p = view()->mapFromGlobal(QPoint(x, y));
@@ -148,7 +145,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override {
         if (!view()->hasFocus()) return nullptr;
-        return child(indexOfCell(view()->cursorCell()));
+        return child(cellIndex(view()->cursorCell()));
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface)
@@ -159,8 +156,8 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= kSide || column < 0 || column >= kSide) return nullptr;
-        QAccessible::Id& id = cellIds_[static_cast<std::size_t>(row * kSide + column)];
+        if (row < 0 || row >= kFieldCells || column < 0 || column >= kFieldCells) return nullptr;
+        QAccessible::Id& id = cellIds_[static_cast<std::size_t>(row * kFieldCells + column)];
         if (id == 0) {
             id = QAccessible::registerAccessibleInterface(
                 new FieldCellAccessible(view(), Cell{column + 1, row + 1}));
@@ -187,31 +184,31 @@ public:
     QString rowDescription(int row) const override { return QString("row %1").arg(row + 1); }
     int selectedColumnCount() const override { return static_cast<int>(selectedColumns().size()); }
     int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
-    int columnCount() const override { return kSide; }
-    int rowCount() const override { return kSide; }
+    int columnCount() const override { return kFieldCells; }
+    int rowCount() const override { return kFieldCells; }
     // A row or column is selected when all its cells are.
     QList<int> selectedColumns() const override {
         QList<int> columns;
-        for (int c = 0; c < kSide; ++c) {
+        for (int c = 0; c < kFieldCells; ++c) {
             if (isColumnSelected(c)) columns.append(c);
         }
         return columns;
     }
     QList<int> selectedRows() const override {
         QList<int> rows;
-        for (int r = 0; r < kSide; ++r) {
+        for (int r = 0; r < kFieldCells; ++r) {
             if (isRowSelected(r)) rows.append(r);
         }
         return rows;
     }
     bool isColumnSelected(int column) const override {
         const std::optional<Region> region = selectedRegion();
-        return region && region->first.y == 1 && region->last.y == kSide &&
+        return region && region->first.y == 1 && region->last.y == kFieldCells &&
                column + 1 >= region->first.x && column + 1 <= region->last.x;
     }
     bool isRowSelected(int row) const override {
         const std::optional<Region> region = selectedRegion();
-        return region && region->first.x == 1 && region->last.x == kSide &&
+        return region && region->first.x == 1 && region->last.x == kFieldCells &&
                row + 1 >= region->first.y && row + 1 <= region->last.y;
     }
     bool selectRow(int) override { return false; }
@@ -229,7 +226,7 @@ private:
         return selection->region();
     }
 
-    mutable std::array<QAccessible::Id, kSide * kSide> cellIds_{};
+    mutable std::array<QAccessible::Id, kFieldCells * kFieldCells> cellIds_{};
 };
 
 QAccessibleInterface* fieldAccessibleFactory(const QString& className, QObject* object) {
@@ -238,8 +235,6 @@ QAccessibleInterface* fieldAccessibleFactory(const QString& className, QObject* 
     }
     return nullptr;
 }
-
-bool onField(Cell cell) { return cell.x >= 1 && cell.x <= kSide && cell.y >= 1 && cell.y <= kSide; }
 
 }  // namespace
 
@@ -254,7 +249,7 @@ void installFieldAccessibility() {
 void announceCursor(FieldView* view) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(view, QAccessible::Focus);
-    event.setChild(indexOfCell(view->cursorCell()));
+    event.setChild(cellIndex(view->cursorCell()));
     QAccessible::updateAccessibility(&event);
 }
 
@@ -262,20 +257,20 @@ void announceChangedCells(FieldView* view, const std::vector<Cell>& cells) {
     if (!QAccessible::isActive()) return;
     std::vector<Cell> shown;
     for (const Cell cell : cells) {
-        if (onField(cell)) shown.push_back(cell);
+        if (inField(cell)) shown.push_back(cell);
     }
     if (static_cast<int>(shown.size()) > kCellEventsAtMost) {
         QAccessibleTableModelChangeEvent event(view, QAccessibleTableModelChangeEvent::DataChanged);
         event.setFirstRow(0);
         event.setFirstColumn(0);
-        event.setLastRow(kSide - 1);
-        event.setLastColumn(kSide - 1);
+        event.setLastRow(kFieldCells - 1);
+        event.setLastColumn(kFieldCells - 1);
         QAccessible::updateAccessibility(&event);
         return;
     }
     for (const Cell cell : shown) {
         QAccessibleEvent event(view, QAccessible::NameChanged);
-        event.setChild(indexOfCell(cell));
+        event.setChild(cellIndex(cell));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -283,8 +278,8 @@ void announceChangedCells(FieldView* view, const std::vector<Cell>& cells) {
 void announceSelection(FieldView* view, std::optional<Region> before, std::optional<Region> after) {
     if (!QAccessible::isActive()) return;
     std::vector<Cell> changed;
-    for (int y = 1; y <= kSide; ++y) {
-        for (int x = 1; x <= kSide; ++x) {
+    for (int y = 1; y <= kFieldCells; ++y) {
+        for (int x = 1; x <= kFieldCells; ++x) {
             const Cell cell{x, y};
             if ((before && before->contains(cell)) != (after && after->contains(cell)))
                 changed.push_back(cell);
@@ -299,7 +294,7 @@ void announceSelection(FieldView* view, std::optional<Region> before, std::optio
     selected.selected = true;
     for (const Cell cell : changed) {
         QAccessibleStateChangeEvent event(view, selected);
-        event.setChild(indexOfCell(cell));
+        event.setChild(cellIndex(cell));
         QAccessible::updateAccessibility(&event);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "editor/field_edit.h"
 #include "editor/field_edit_command.h"
+#include "editor/tools.h"
 #include "level/map_format.h"
 #include "level/strokes.h"
 
@@ -15,21 +16,6 @@ namespace {
 // Steps the history keeps; the oldest go beyond it. A step of one cell takes a few hundred
 // bytes, one of the whole field a few kilobytes.
 constexpr int kHistorySteps = 10'000;
-
-// The step's name in the history.
-const char* stepName(StrokeKind kind) {
-    switch (kind) {
-        case StrokeKind::Lay:
-            return "Lay";
-        case StrokeKind::Line:
-            return "Line";
-        case StrokeKind::Rectangle:
-            return "Rectangle";
-        case StrokeKind::Fill:
-            return "Fill";
-    }
-    return "";
-}
 
 // The square drawTile() draws for the material, made once.
 const SquareBits& squareOfMaterial(const Material& material) {
@@ -57,11 +43,11 @@ FieldDocument::~FieldDocument() {
 
 bool FieldDocument::isModified() const { return !history_->isClean(); }
 
-void FieldDocument::press(Cell cell, const Material& material, bool shift, bool control) {
-    const std::optional<Stroke> stroke = strokeOf(grid_, cell, anchor_, shift, control);
+void FieldDocument::press(Cell cell, const Material& material, Tool tool) {
+    const std::optional<Stroke> stroke = strokeOf(grid_, tool, cell, anchor_);
     if (!stroke) return;
     FieldEdit edit(grid_, picture_);
-    if (stroke->kind == StrokeKind::Lay) {
+    if (stroke->tool == Tool::Lay) {
         // A cell off the grid (a press before any movement, or after dragging far out)
         // changes nothing. A plain press draws even where the value is already there.
         if (!grid_.set(cell.x, cell.y, material.code)) return;
@@ -69,7 +55,7 @@ void FieldDocument::press(Cell cell, const Material& material, bool shift, bool 
     } else {
         layCells(edit, stroke->cells, material);
     }
-    record(edit, stepName(stroke->kind));
+    record(edit, nameOf(stroke->tool));
     if (inField(cell)) anchor_ = cell;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/tools.h"
 #include "level/field_picture.h"
 #include "level/geometry.h"
 #include "level/map_grid.h"
@@ -40,10 +41,10 @@ public:
     bool isModified() const;
     std::optional<Selection> selection() const { return selection_; }
 
-    // A press at `cell` laying `material`: without Shift or Ctrl one cell, Shift a line from
-    // the anchor, Ctrl+Shift a filled rectangle, Ctrl a flood fill (see strokes.h). A cell off
-    // the grid changes nothing. A press on a field cell makes it the anchor.
-    void press(Cell cell, const Material& material, bool shift, bool control);
+    // A press at `cell` laying `material` with `tool`, lines and rectangles from the anchor
+    // (see tools.h). A cell off the grid changes nothing. A press on a field cell makes it
+    // the anchor.
+    void press(Cell cell, const Material& material, Tool tool);
 
     // Open's reading: the cells of `mapText` onto the field, each redrawn as it is read, as one
     // step that becomes the saved state. Throws LevelError for a line that is not a number,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/field_edit.h"
 
-#include "level/strokes.h"
+#include "level/geometry.h"
 
 namespace trellin {
 

@@ -22,7 +22,7 @@ public:
     std::vector<CellChange> changes() const;
 
 private:
-    static constexpr int index(Cell c) { return (c.y - 1) * MapGrid::kSize + (c.x - 1); }
+    static constexpr int index(Cell c) { return cellIndex(c, MapGrid::kSize); }
 
     const MapGrid& grid_;
     const FieldPicture& picture_;

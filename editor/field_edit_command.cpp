@@ -10,7 +10,7 @@ namespace trellin {
 namespace {
 
 constexpr std::size_t indexOf(Cell c) {
-    return static_cast<std::size_t>((c.y - 1) * MapGrid::kSize + (c.x - 1));
+    return static_cast<std::size_t>(cellIndex(c, MapGrid::kSize));
 }
 
 }  // namespace

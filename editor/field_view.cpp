@@ -13,10 +13,6 @@
 namespace trellin {
 namespace {
 
-bool onField(Cell cell) {
-    return cell.x >= 1 && cell.x <= MapGrid::kField && cell.y >= 1 && cell.y <= MapGrid::kField;
-}
-
 QRect rectOfCell(Cell cell) {
     const Square sq = squareOfCell(cell);
     return {sq.left, sq.top, kCellPixels, kCellPixels};
@@ -103,7 +99,7 @@ void FieldView::setCursorCell(Cell cell) {
 }
 
 bool FieldView::placeCursor(Cell cell) {
-    if (!onField(cell) || cell == cursor_) return false;
+    if (!inField(cell) || cell == cursor_) return false;
     if (hasFocus()) update(rectOfCell(cursor_));
     cursor_ = cell;
     if (hasFocus()) {
@@ -222,7 +218,7 @@ void FieldView::press(const QMouseEvent& event, QPoint pixel) {
     if (rect().contains(pixel)) pointerCell_ = cellAt(pixel);
     if (event.button() == Qt::LeftButton) leftHeld_ = true;
     const Cell cell = cellAt(pixel);
-    if (event.button() == Qt::MiddleButton && !dragStart_ && onField(cell)) {
+    if (event.button() == Qt::MiddleButton && !dragStart_ && inField(cell)) {
         dragStart_ = cell;
         selectionBeforeDrag_ = document_.selection();
     }

@@ -38,6 +38,7 @@
 #include "editor/recovery_offer.h"
 #include "editor/region_keys.h"
 #include "editor/swatch.h"
+#include "editor/tools.h"
 #include "editor/unshown_text.h"
 #include "editor/window_layout.h"
 #include "level/error_text.h"
@@ -48,7 +49,6 @@
 #include "level/recovery_copy.h"
 #include "level/safe_save.h"
 #include "level/segment_list.h"
-#include "level/strokes.h"
 
 namespace trellin {
 namespace {
@@ -296,20 +296,9 @@ void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifi
 
 void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     guarded([&] {
-        PressButton pressButton;
-        if (button == Qt::LeftButton) {
-            pressButton = PressButton::Left;
-        } else if (button == Qt::RightButton) {
-            pressButton = PressButton::Right;
-        } else if (button == Qt::MiddleButton) {
-            pressButton = PressButton::Middle;
-        } else {
-            return;
-        }
-        const std::optional<int> position = pressedPosition(pressButton, palette_->itemIndex());
+        const std::optional<int> position = positionLaidBy(button, palette_->itemIndex());
         if (!position) return;
-        document_->press(currentCell_, materialAt(*position), modifiers.testFlag(Qt::ShiftModifier),
-                         modifiers.testFlag(Qt::ControlModifier));
+        document_->press(currentCell_, materialAt(*position), toolOf(modifiers));
     });
 }
 

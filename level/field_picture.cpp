@@ -44,7 +44,7 @@ void FieldPicture::create() {
 }
 
 std::size_t FieldPicture::indexOf(Cell cell) {
-    return static_cast<std::size_t>((cell.y - 1) * kCells + (cell.x - 1));
+    return static_cast<std::size_t>(cellIndex(cell, kCells));
 }
 
 bool FieldPicture::isWhite(int px, int py) const {

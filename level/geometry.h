@@ -7,7 +7,9 @@ namespace trellin {
 // at the picture's top-left corner.
 
 inline constexpr int kCellPixels = 16;
-inline constexpr int kFieldPixels = 320;
+// The field the game sees: columns and rows 1 to kFieldCells.
+inline constexpr int kFieldCells = 20;
+inline constexpr int kFieldPixels = kFieldCells * kCellPixels;
 
 struct Cell {
     int x = 0;  // column
@@ -23,6 +25,17 @@ struct Square {
     int bottom = 0;
     friend bool operator==(const Square&, const Square&) = default;
 };
+
+// Whether `cell` lies in the field the game sees.
+constexpr bool inField(Cell cell) {
+    return cell.x >= 1 && cell.x <= kFieldCells && cell.y >= 1 && cell.y <= kFieldCells;
+}
+
+// Where `cell` is in an array of cells kept row by row, `columns` to a row, from (1, 1).
+// Requires: 1 <= cell.x <= columns and 1 <= cell.y.
+constexpr int cellIndex(Cell cell, int columns = kFieldCells) {
+    return (cell.y - 1) * columns + (cell.x - 1);
+}
 
 // The cell under picture pixel (px, py). Division truncates toward zero, so pixels -15..-1
 // still fall in column 1; the result is not clamped to the grid.

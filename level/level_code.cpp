@@ -94,7 +94,7 @@ std::string levelCode(const MapGrid& grid) {
     // s[1..400]; s[0] unused so that indices read as in the game's own description.
     std::array<std::int32_t, kCells + 1> s{};
     for (int y = 1; y <= MapGrid::kField; ++y) {
-        for (int x = 1; x <= MapGrid::kField; ++x) s[(y - 1) * MapGrid::kField + x] = grid.at(x, y);
+        for (int x = 1; x <= MapGrid::kField; ++x) s[cellIndex({x, y}) + 1] = grid.at(x, y);
     }
 
     std::string out;

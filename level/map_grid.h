@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "level/geometry.h"
+
 namespace trellin {
 
 // The level being edited: 22 columns by 22 rows of signed 32-bit material codes,
@@ -15,7 +17,7 @@ namespace trellin {
 class MapGrid {
 public:
     static constexpr int kSize = 22;
-    static constexpr int kField = 20;
+    static constexpr int kField = kFieldCells;
     static constexpr int kStored = 21;
 
     static constexpr bool contains(int x, int y) {
@@ -35,7 +37,7 @@ public:
     friend bool operator==(const MapGrid&, const MapGrid&) = default;
 
 private:
-    static constexpr int index(int x, int y) { return (y - 1) * kSize + (x - 1); }
+    static constexpr int index(int x, int y) { return cellIndex({x, y}, kSize); }
 
     std::array<std::int32_t, kSize * kSize> cells_{};
 };

@@ -10,12 +10,10 @@
 namespace trellin {
 namespace {
 
-constexpr int kSide = MapGrid::kField;
+int clampToField(int v) { return std::clamp(v, 1, kFieldCells); }
 
-int onField(int v) { return std::clamp(v, 1, kSide); }
-
-// `v` brought into 1..kSide, going round.
-int wrapped(int v) { return ((v - 1) % kSide + kSide) % kSide + 1; }
+// `v` brought into 1..kFieldCells, going round.
+int wrapped(int v) { return ((v - 1) % kFieldCells + kFieldCells) % kFieldCells + 1; }
 
 std::string_view trimmed(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -84,14 +82,14 @@ std::string quoted(std::string_view s) {
 
 }  // namespace
 
-Cell nearestFieldCell(Cell c) { return {onField(c.x), onField(c.y)}; }
+Cell nearestFieldCell(Cell c) { return {clampToField(c.x), clampToField(c.y)}; }
 
 Region regionBetween(Cell a, Cell b) {
-    return {{onField(std::min(a.x, b.x)), onField(std::min(a.y, b.y))},
-            {onField(std::max(a.x, b.x)), onField(std::max(a.y, b.y))}};
+    return {{clampToField(std::min(a.x, b.x)), clampToField(std::min(a.y, b.y))},
+            {clampToField(std::max(a.x, b.x)), clampToField(std::max(a.y, b.y))}};
 }
 
-Region wholeField() { return {{1, 1}, {kSide, kSide}}; }
+Region wholeField() { return {{1, 1}, {kFieldCells, kFieldCells}}; }
 
 Block copyBlock(const MapGrid& grid, Region region) {
     Block block{region.width(), region.height(), {}};
@@ -104,8 +102,9 @@ Block copyBlock(const MapGrid& grid, Region region) {
 
 std::optional<Region> pasteBlock(MapGrid& grid, const Block& block, Cell at) {
     if (!inField(at) || block.width <= 0 || block.height <= 0) return std::nullopt;
-    const Region written{
-        at, {std::min(at.x + block.width - 1, kSide), std::min(at.y + block.height - 1, kSide)}};
+    const Region written{at,
+                         {std::min(at.x + block.width - 1, kFieldCells),
+                          std::min(at.y + block.height - 1, kFieldCells)}};
     for (int y = written.first.y; y <= written.last.y; ++y) {
         for (int x = written.first.x; x <= written.last.x; ++x)
             grid.set(x, y, block.at(x - at.x, y - at.y));
@@ -143,8 +142,8 @@ std::optional<Region> moveRegion(MapGrid& grid, Region region, int dx, int dy,
 
 void shiftField(MapGrid& grid, int dx, int dy) {
     const Block before = copyBlock(grid, wholeField());
-    for (int row = 0; row < kSide; ++row) {
-        for (int column = 0; column < kSide; ++column)
+    for (int row = 0; row < kFieldCells; ++row) {
+        for (int column = 0; column < kFieldCells; ++column)
             grid.set(wrapped(column + 1 + dx), wrapped(row + 1 + dy), before.at(column, row));
     }
 }
@@ -167,9 +166,9 @@ Block parseBlockText(std::string_view text) {
     std::string_view rest = withoutBlankEnd(text);
     if (rest.empty()) throw LevelError("Cannot paste: there are no cells to paste");
     const std::size_t rows = countOf(rest, '\n') + 1;
-    if (rows > static_cast<std::size_t>(kSide)) {
+    if (rows > static_cast<std::size_t>(kFieldCells)) {
         throw LevelError("Cannot paste: the text has " + std::to_string(rows) +
-                         " rows, and the field has " + std::to_string(kSide));
+                         " rows, and the field has " + std::to_string(kFieldCells));
     }
     Block block{0, static_cast<int>(rows), {}};
     for (std::size_t row = 0; row < rows; ++row) {
@@ -177,9 +176,9 @@ Block parseBlockText(std::string_view text) {
         std::string_view line = withoutReturn(takeUntil(rest, '\n'));
         if (trimmed(line).empty()) throw LevelError("Cannot paste: " + rowName + " is empty");
         const std::size_t values = countOf(line, ',') + 1;
-        if (values > static_cast<std::size_t>(kSide)) {
+        if (values > static_cast<std::size_t>(kFieldCells)) {
             throw LevelError("Cannot paste: " + rowName + " has " + counted(values, "value") +
-                             ", and the field has " + std::to_string(kSide) + " columns");
+                             ", and the field has " + std::to_string(kFieldCells) + " columns");
         }
         const int width = static_cast<int>(values);
         if (row == 0) {

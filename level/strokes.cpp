@@ -5,8 +5,6 @@
 #include <array>
 #include <cstdlib>
 
-#include "level/material.h"
-
 namespace trellin {
 
 std::vector<Cell> lineCells(Cell from, Cell to) {
@@ -50,10 +48,9 @@ std::vector<Cell> rectangleCells(Cell a, Cell b) {
 std::vector<Cell> fillRegion(const MapGrid& grid, Cell start) {
     std::vector<Cell> region;
     if (!inField(start)) return region;
-    constexpr int kSide = MapGrid::kField;
-    std::array<bool, kSide * kSide> seen{};
-    const auto mark = [&](Cell c) { seen[(c.y - 1) * kSide + (c.x - 1)] = true; };
-    const auto wasSeen = [&](Cell c) { return seen[(c.y - 1) * kSide + (c.x - 1)]; };
+    std::array<bool, kFieldCells * kFieldCells> seen{};
+    const auto mark = [&](Cell c) { seen[cellIndex(c)] = true; };
+    const auto wasSeen = [&](Cell c) { return seen[cellIndex(c)]; };
     const std::int32_t value = grid.at(start.x, start.y);
     // The region itself is the work list: cells are appended once, when first reached.
     region.push_back(start);
@@ -69,30 +66,6 @@ std::vector<Cell> fillRegion(const MapGrid& grid, Cell start) {
         }
     }
     return region;
-}
-
-std::optional<int> pressedPosition(PressButton button, int selectedPosition) {
-    switch (button) {
-        case PressButton::Left:
-            return selectedPosition;
-        case PressButton::Right:
-            return kSpacePosition;
-        case PressButton::Middle:
-            break;
-    }
-    return std::nullopt;
-}
-
-std::optional<Stroke> strokeOf(const MapGrid& grid, Cell at, std::optional<Cell> anchor, bool shift,
-                               bool control) {
-    // The tools draw on the field only.
-    if ((shift || control) && !inField(at)) return std::nullopt;
-    if (control && !shift) return Stroke{StrokeKind::Fill, fillRegion(grid, at)};
-    if (shift && anchor) {
-        return control ? Stroke{StrokeKind::Rectangle, rectangleCells(*anchor, at)}
-                       : Stroke{StrokeKind::Line, lineCells(*anchor, at)};
-    }
-    return Stroke{StrokeKind::Lay, {at}};
 }
 
 }  // namespace trellin

@@ -184,7 +184,7 @@ TEST_F(KeyboardTest, DigitsSelectTheMaterialsButInTextBoxes) {
 
 TEST_F(KeyboardTest, TheCursorIsABlackAndWhiteFrameOnEveryTileOnlyWhileTheFieldHasFocus) {
     for (const Material& m : materials()) {
-        mainWindow.document().press({m.position + 1, 1}, m, false, false);
+        mainWindow.document().press({m.position + 1, 1}, m, Tool::Lay);
     }
     focusField();
     for (const Material& m : materials()) {
@@ -246,7 +246,7 @@ TEST_F(KeyboardTest, TheCursorAndTheSelectionShowOnTheEmptyField) {
     const QImage cursorOnly = shown(field());
 
     mainWindow.document().select({3, 2}, {6, 4});
-    mainWindow.document().press({20, 20}, materialAt(kSpacePosition), false, false);
+    mainWindow.document().press({20, 20}, materialAt(kSpacePosition), Tool::Lay);
     ASSERT_TRUE(mainWindow.document().picture().exists());
     const QImage white = shown(field());
     int black = 0;
@@ -288,7 +288,7 @@ TEST_F(KeyboardTest, TheFieldIsATableOfCellsNamedByMaterialAndPlace) {
     EXPECT_EQ(cells->cellAt(20, 0), nullptr);
 
     EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "0 пробел, column 3, row 5");
-    mainWindow.document().press({3, 5}, materialAt(4), false, false);
+    mainWindow.document().press({3, 5}, materialAt(4), Tool::Lay);
     EXPECT_EQ(nameOf(cells->cellAt(4, 2)), QString::fromUtf8("5 кирпичи, column 3, row 5"));
     MapGrid odd;
     odd.set(3, 5, 7);

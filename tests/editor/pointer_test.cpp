@@ -183,8 +183,7 @@ TEST_F(PointerTest, AClickActsUnderThePointerWhereverTheKeysLeftTheCursor) {
         QTest::mousePress(mainWindow.windowHandle(), s.button, s.modifiers, pointer);
         QTest::mouseRelease(mainWindow.windowHandle(), s.button, s.modifiers, pointer);
         expected.press(s.cell, materialAt(s.button == Qt::LeftButton ? s.position : kSpacePosition),
-                       s.modifiers.testFlag(Qt::ShiftModifier),
-                       s.modifiers.testFlag(Qt::ControlModifier));
+                       toolOf(s.modifiers));
         ASSERT_EQ(mainWindow.document().grid(), expected.grid());
         EXPECT_EQ(mainWindow.currentCell(), s.cell);
         EXPECT_EQ(field()->cursorCell(), s.cell);

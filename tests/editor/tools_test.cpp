@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Line, rectangle and fill on Shift, Ctrl+Shift and Ctrl presses, through the window's real
 // event path, against expected grids and pictures.
+#include "editor/tools.h"
+
 #include <QUndoStack>
 #include <functional>
 #include <string>
@@ -209,6 +211,45 @@ TEST_F(ToolsEdgeTest, AStrokeThatDrawsNothingNewChangesNothing) {
     clickWith(kRectangle, 20, 20);
     EXPECT_EQ(mainWindow.document().history()->count(), 1);
     EXPECT_EQ(field()->image(), full);
+}
+
+TEST(Tools, ModifiersChooseTheToolAndButtonsTheMaterial) {
+    MapGrid grid;
+    grid.set(3, 3, 5);
+    struct Case {
+        const char* name;
+        Cell at;
+        std::optional<Cell> anchor;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<Tool> tool;  // none: the press does nothing
+        std::string cells;
+    };
+    const Case cases[] = {
+        {"plain", {3, 3}, std::nullopt, {}, Tool::Lay, "(3,3)"},
+        {"plain off the grid", {0, 30}, {{1, 1}}, {}, Tool::Lay, "(0,30)"},
+        {"plain in the border", {21, 4}, std::nullopt, {}, Tool::Lay, "(21,4)"},
+        {"Shift with no anchor", {4, 4}, std::nullopt, kLine, Tool::Lay, "(4,4)"},
+        {"Shift", {4, 1}, {{1, 1}}, kLine, Tool::Line, "(1,1)(2,1)(3,1)(4,1)"},
+        {"Ctrl+Shift", {2, 2}, {{1, 1}}, kRectangle, Tool::Rectangle, "(1,1)(2,1)(1,2)(2,2)"},
+        {"Ctrl", {3, 3}, {{1, 1}}, kFill, Tool::Fill, "(3,3)"},
+        {"Ctrl off the field", {21, 3}, {{1, 1}}, kFill, std::nullopt, ""},
+        {"Shift off the field", {3, 0}, {{1, 1}}, kLine, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Stroke> stroke = strokeOf(grid, toolOf(c.modifiers), c.at, c.anchor);
+        ASSERT_EQ(stroke.has_value(), c.tool.has_value());
+        if (!stroke) continue;
+        EXPECT_EQ(stroke->tool, *c.tool);
+        std::string cells;
+        for (const Cell& cell : stroke->cells)
+            cells += "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
+        EXPECT_EQ(cells, c.cells);
+    }
+    EXPECT_EQ(positionLaidBy(Qt::LeftButton, 7), 7);
+    EXPECT_EQ(positionLaidBy(Qt::RightButton, 7), kSpacePosition);
+    EXPECT_EQ(positionLaidBy(Qt::MiddleButton, 7), std::nullopt);
+    EXPECT_EQ(positionLaidBy(Qt::BackButton, 7), std::nullopt);
 }
 
 }  // namespace

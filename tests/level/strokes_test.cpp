@@ -150,40 +150,5 @@ TEST(Strokes, FillStaysInTheFieldAndStartsOnlyInIt) {
     EXPECT_TRUE(fillRegion(grid, {5, 22}).empty());
 }
 
-TEST(Strokes, ModifiersChooseTheStrokeAndButtonsTheMaterial) {
-    MapGrid grid;
-    grid.set(3, 3, 5);
-    struct Case {
-        const char* name;
-        Cell at;
-        std::optional<Cell> anchor;
-        bool shift, control;
-        std::optional<StrokeKind> kind;  // none: the press does nothing
-        std::string cells;
-    };
-    const Case cases[] = {
-        {"plain", {3, 3}, std::nullopt, false, false, StrokeKind::Lay, "(3,3)"},
-        {"plain off the grid", {0, 30}, {{1, 1}}, false, false, StrokeKind::Lay, "(0,30)"},
-        {"plain in the border", {21, 4}, std::nullopt, false, false, StrokeKind::Lay, "(21,4)"},
-        {"Shift with no anchor", {4, 4}, std::nullopt, true, false, StrokeKind::Lay, "(4,4)"},
-        {"Shift", {4, 1}, {{1, 1}}, true, false, StrokeKind::Line, "(1,1)(2,1)(3,1)(4,1)"},
-        {"Ctrl+Shift", {2, 2}, {{1, 1}}, true, true, StrokeKind::Rectangle, "(1,1)(2,1)(1,2)(2,2)"},
-        {"Ctrl", {3, 3}, {{1, 1}}, false, true, StrokeKind::Fill, "(3,3)"},
-        {"Ctrl off the field", {21, 3}, {{1, 1}}, false, true, std::nullopt, ""},
-        {"Shift off the field", {3, 0}, {{1, 1}}, true, false, std::nullopt, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<Stroke> stroke = strokeOf(grid, c.at, c.anchor, c.shift, c.control);
-        ASSERT_EQ(stroke.has_value(), c.kind.has_value());
-        if (!stroke) continue;
-        EXPECT_EQ(stroke->kind, *c.kind);
-        EXPECT_EQ(text(stroke->cells), c.cells);
-    }
-    EXPECT_EQ(pressedPosition(PressButton::Left, 7), 7);
-    EXPECT_EQ(pressedPosition(PressButton::Right, 7), kSpacePosition);
-    EXPECT_EQ(pressedPosition(PressButton::Middle, 7), std::nullopt);
-}
-
 }  // namespace
 }  // namespace trellin
