@@ -144,7 +144,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     connect(regionKeys_, &RegionKeys::pastePressed, this, &MainWindow::pasteClipboard);
     connect(regionKeys_, &RegionKeys::flipPressed, this, &MainWindow::flipCells);
     connect(regionKeys_, &RegionKeys::movePressed, this, &MainWindow::moveCells);
-    recovery_ = std::make_unique<RecoveryKeeper>(*document_, *levelCodeBox_, userRecoveryFolder());
+    recovery_ = std::make_unique<RecoveryKeeper>(*document_, *levelCodeBox_->document(),
+                                                 userRecoveryFolder());
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
     resize(layout::kClientSize);
     placeOnScreen();

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 
 #include "editor/code_page_text.h"
@@ -16,9 +15,9 @@ namespace trellin {
 
 bool holdsUnsavedText(const QTextDocument& code) { return code.isModified() && !code.isEmpty(); }
 
-RecoveryKeeper::RecoveryKeeper(FieldDocument& document, QPlainTextEdit& codeBox, std::string folder,
+RecoveryKeeper::RecoveryKeeper(FieldDocument& document, QTextDocument& code, std::string folder,
                                QObject* parent)
-    : QObject(parent), document_(document), codeBox_(codeBox), folder_(std::move(folder)) {
+    : QObject(parent), document_(document), code_(code), folder_(std::move(folder)) {
     writer_ = std::make_unique<RecoveryWriter>(folder_, [this](const std::string& m) {
         // From the writer's thread; the writer is joined before this object goes.
         QMetaObject::invokeMethod(
@@ -27,8 +26,8 @@ RecoveryKeeper::RecoveryKeeper(FieldDocument& document, QPlainTextEdit& codeBox,
     });
     connect(&document_, &FieldDocument::cellsChanged, this, &RecoveryKeeper::keep);
     connect(&document_, &FieldDocument::modifiedChanged, this, &RecoveryKeeper::keep);
-    connect(&codeBox_, &QPlainTextEdit::textChanged, this, &RecoveryKeeper::keep);
-    connect(&codeBox_, &QPlainTextEdit::modificationChanged, this, &RecoveryKeeper::keep);
+    connect(&code_, &QTextDocument::contentsChanged, this, &RecoveryKeeper::keep);
+    connect(&code_, &QTextDocument::modificationChanged, this, &RecoveryKeeper::keep);
 }
 
 RecoveryKeeper::~RecoveryKeeper() = default;
@@ -39,14 +38,13 @@ void RecoveryKeeper::setSourcePath(const QString& path) {
 
 void RecoveryKeeper::keep() {
     if (closed_) return;
-    const QTextDocument& code = *codeBox_.document();
-    if (!document_.isModified() && !holdsUnsavedText(code)) {
+    if (!document_.isModified() && !holdsUnsavedText(code_)) {
         writer_->handRemoval();
         return;
     }
     RecoveryCopy copy;
     copy.mapText = formatMap(document_.grid());
-    copy.codeText = exactText(code).toStdString();
+    copy.codeText = exactText(code_).toStdString();
     copy.sourcePath = QFile::encodeName(sourcePath_).toStdString();
     copy.changedAt = QDateTime::currentMSecsSinceEpoch();
     writer_->hand(std::move(copy));

@@ -8,7 +8,6 @@
 
 #include "level/recovery_store.h"
 
-class QPlainTextEdit;
 class QTextDocument;
 
 namespace trellin {
@@ -20,15 +19,16 @@ class RecoveryWriter;
 // made or saved, and not empty.
 bool holdsUnsavedText(const QTextDocument& code);
 
-// Keeps the window's unsaved work in a recovery copy in `folder`: after every change of the
-// field (each step, undo and redo) and of the code box's text it hands the copy (the map
+// Keeps the level's unsaved work in a recovery copy in `folder`: after every change of the
+// field (each step, undo and redo) and of the code text it hands the copy (the map
 // text, the box's text, the source path and the time) to a RecoveryWriter, and with nothing
 // unsaved, the copy's removal. Editing never waits for the disk. A failure to write is
 // told by failed(), on this object's thread; later changes try again.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
-    RecoveryKeeper(FieldDocument& document, QPlainTextEdit& codeBox, std::string folder,
+    // Requires: `document` and `code` outlive this object.
+    RecoveryKeeper(FieldDocument& document, QTextDocument& code, std::string folder,
                    QObject* parent = nullptr);
     // The copy stays: a window destroyed without a normal close keeps its work.
     ~RecoveryKeeper() override;
@@ -57,7 +57,7 @@ signals:
 
 private:
     FieldDocument& document_;
-    QPlainTextEdit& codeBox_;
+    QTextDocument& code_;
     QString sourcePath_;
     std::string folder_;
     bool closed_ = false;
