@@ -8,7 +8,6 @@
 #include "editor/field_edit_command.h"
 #include "editor/tools.h"
 #include "level/map_format.h"
-#include "level/strokes.h"
 
 namespace trellin {
 namespace {

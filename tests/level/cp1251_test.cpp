@@ -21,46 +21,31 @@ TEST(Cp1251, EveryByteDecodesAndEncodesBack) {
 }
 
 // The upper half of the page, as Python's cp1251 codec decodes it (0x98, which it leaves
-// unassigned, stands for U+0098).
-constexpr char16_t kUpperHalf[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // C8
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // D0
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // D8
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // E8
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
+// unassigned, stands for U+0098; the unseen ones are written as escapes).
+constexpr const char8_t* kUpperHalf[128] = {
+    u8"Ђ",      u8"Ѓ", u8"‚", u8"ѓ", u8"„", u8"…",      u8"†", u8"‡",  // 80
+    u8"€",      u8"‰", u8"Љ", u8"‹", u8"Њ", u8"Ќ",      u8"Ћ", u8"Џ",  // 88
+    u8"ђ",      u8"‘", u8"’", u8"“", u8"”", u8"•",      u8"–", u8"—",  // 90
+    u8"\u0098", u8"™", u8"љ", u8"›", u8"њ", u8"ќ",      u8"ћ", u8"џ",  // 98
+    u8"\u00A0", u8"Ў", u8"ў", u8"Ј", u8"¤", u8"Ґ",      u8"¦", u8"§",  // A0
+    u8"Ё",      u8"©", u8"Є", u8"«", u8"¬", u8"\u00AD", u8"®", u8"Ї",  // A8
+    u8"°",      u8"±", u8"І", u8"і", u8"ґ", u8"µ",      u8"¶", u8"·",  // B0
+    u8"ё",      u8"№", u8"є", u8"»", u8"ј", u8"Ѕ",      u8"ѕ", u8"ї",  // B8
+    u8"А",      u8"Б", u8"В", u8"Г", u8"Д", u8"Е",      u8"Ж", u8"З",  // C0
+    u8"И",      u8"Й", u8"К", u8"Л", u8"М", u8"Н",      u8"О", u8"П",  // C8
+    u8"Р",      u8"С", u8"Т", u8"У", u8"Ф", u8"Х",      u8"Ц", u8"Ч",  // D0
+    u8"Ш",      u8"Щ", u8"Ъ", u8"Ы", u8"Ь", u8"Э",      u8"Ю", u8"Я",  // D8
+    u8"а",      u8"б", u8"в", u8"г", u8"д", u8"е",      u8"ж", u8"з",  // E0
+    u8"и",      u8"й", u8"к", u8"л", u8"м", u8"н",      u8"о", u8"п",  // E8
+    u8"р",      u8"с", u8"т", u8"у", u8"ф", u8"х",      u8"ц", u8"ч",  // F0
+    u8"ш",      u8"щ", u8"ъ", u8"ы", u8"ь", u8"э",      u8"ю", u8"я",  // F8
 };
-
-std::string utf8Of(char16_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 TEST(Cp1251, EveryByteIsItsCharacterOfThePage) {
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
         const std::string character =
-            utf8Of(b < 0x80 ? static_cast<char16_t>(b) : kUpperHalf[b - 0x80]);
+            b < 0x80 ? byte : reinterpret_cast<const char*>(kUpperHalf[b - 0x80]);
         EXPECT_EQ(cp1251ToUtf8(byte), character) << "byte " << b;
         EXPECT_EQ(utf8ToCp1251(character), byte) << "byte " << b;
     }
