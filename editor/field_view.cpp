@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/field_view.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -246,81 +245,6 @@ void FieldView::dragSelection(QPoint pixel) {
     } else {
         document_.select(*dragStart_, cell);
     }
-}
-
-std::optional<Cell> FieldView::cursorTarget(const QKeyEvent& event,
-                                            Qt::KeyboardModifiers modifiers) const {
-    const int last = MapGrid::kField;
-    const Cell c = cursor_;
-    if (modifiers == Qt::ControlModifier) {
-        if (event.key() == Qt::Key_Home) return Cell{1, 1};
-        if (event.key() == Qt::Key_End) return Cell{last, last};
-        return std::nullopt;
-    }
-    if (modifiers != Qt::NoModifier) return std::nullopt;
-    switch (event.key()) {
-        case Qt::Key_Left:
-            return Cell{std::max(c.x - 1, 1), c.y};
-        case Qt::Key_Right:
-            return Cell{std::min(c.x + 1, last), c.y};
-        case Qt::Key_Up:
-            return Cell{c.x, std::max(c.y - 1, 1)};
-        case Qt::Key_Down:
-            return Cell{c.x, std::min(c.y + 1, last)};
-        case Qt::Key_Home:
-            return Cell{1, c.y};
-        case Qt::Key_End:
-            return Cell{last, c.y};
-        case Qt::Key_PageUp:
-            return Cell{c.x, 1};
-        case Qt::Key_PageDown:
-            return Cell{c.x, last};
-        default:
-            return std::nullopt;
-    }
-}
-
-void FieldView::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (const std::optional<Cell> target = cursorTarget(*event, modifiers & ~Qt::ShiftModifier)) {
-        if (modifiers.testFlag(Qt::ShiftModifier)) {
-            extendSelection(*target);
-        } else {
-            setCursorCell(*target);
-        }
-        return;
-    }
-    if (event->matches(QKeySequence::SelectAll)) {
-        document_.select({1, 1}, {MapGrid::kField, MapGrid::kField});
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && document_.selection()) {
-        document_.setSelection(std::nullopt);
-        return;
-    }
-    Qt::MouseButton button = Qt::NoButton;
-    switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            button = Qt::LeftButton;
-            break;
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-            button = Qt::RightButton;
-            break;
-        default:
-            QWidget::keyPressEvent(event);
-            return;
-    }
-    const Qt::KeyboardModifiers tools = Qt::ShiftModifier | Qt::ControlModifier;
-    // Alt and Meta combinations belong to the window and the desktop.
-    if ((event->modifiers() & ~(tools | Qt::KeypadModifier)) != Qt::NoModifier) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    // A held key is one press, as a held button is.
-    if (!event->isAutoRepeat()) emit cursorPressed(button, event->modifiers() & tools);
 }
 
 void FieldView::extendSelection(Cell target) {

@@ -16,11 +16,11 @@ class FieldDocument;
 // The field on screen: shows the document's picture once it exists, repainting the cells
 // the document says changed, and reports pointer movement and button presses to the window
 // as field cells, which it alone reckons from pixels; the window decides what they do. It
-// also keeps the cell cursor, which the keys move and act at and which is drawn while the
-// view has the keyboard focus; the view takes the focus from Tab and Shift+Tab only. It draws
-// the document's selection, and makes it: a drag with the middle button, Shift with a cursor
-// key, Ctrl+A; Escape clears it. The cursor and the selection are drawn over the empty frame
-// as well as over the picture. Changes nothing else in the document.
+// also keeps the cell cursor, which the keys move and act at (their commands are in the
+// command table) and which is drawn while the view has the keyboard focus; the view takes the
+// focus from Tab and Shift+Tab only. It draws the document's selection, and makes it from a
+// drag with the middle button and from extendSelection(). The cursor and the selection are
+// drawn over the empty frame as well as over the picture. Changes nothing else in the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
@@ -39,6 +39,10 @@ public:
     // Moves the cursor to a field cell, which becomes the current cell (cursorMoved()); a
     // cell off the field leaves it where it is.
     void setCursorCell(Cell cell);
+    // Moves the cursor to `target` as setCursorCell() does, and selects from the cell the
+    // selection started on to it: going on from where the last such move ended, the selection
+    // keeps its start; anywhere else a new one starts at the cursor.
+    void extendSelection(Cell target);
 
 signals:
     // The cell under the pointer; may lie off the field while the view's left press holds the
@@ -49,8 +53,7 @@ signals:
     // move the view followed.
     void pressed(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void cursorMoved();
-    // A key acting at the cursor as a press of `button` there would: Space and Enter the
-    // left button, Delete and Backspace the right one, with the same Shift and Ctrl.
+    // A screen reader's press action on the cursor's cell, as a press of `button` there.
     void cursorPressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
@@ -59,7 +62,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -78,10 +80,6 @@ private:
     void paintCursor(QPainter& painter) const;
     void paintSelection(QPainter& painter) const;
     void repaintSelection(std::optional<Region> before, std::optional<Region> after);
-    // The cell a cursor key leads to, if `event` is one, with `modifiers` as its only ones.
-    std::optional<Cell> cursorTarget(const QKeyEvent& event, Qt::KeyboardModifiers modifiers) const;
-    // Shift with a cursor key: the selection reaches from where it started to the cursor.
-    void extendSelection(Cell target);
     // The middle button's drag, at `pixel`, selects from the cell it started on.
     void dragSelection(QPoint pixel);
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "editor/main_window.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QUndoStack>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -18,7 +20,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -29,14 +30,12 @@
 #include "editor/enter_clicks_button.h"
 #include "editor/field_document.h"
 #include "editor/field_view.h"
-#include "editor/history_keys.h"
-#include "editor/material_keys.h"
+#include "editor/commands/command_keys.h"
 #include "editor/material_palette.h"
 #include "editor/program_title.h"
 #include "editor/prompts.h"
 #include "editor/recovery_keeper.h"
 #include "editor/recovery_offer.h"
-#include "editor/region_keys.h"
 #include "editor/swatch.h"
 #include "editor/tools.h"
 #include "editor/unshown_text.h"
@@ -71,8 +70,9 @@ Widget* place(Widget* widget, const layout::Placement& placement) {
     return widget;
 }
 
-QPushButton* makeButton(const QString& text, const layout::Placement& placement, QWidget* parent) {
-    auto* button = place(new QPushButton(text, parent), placement);
+QPushButton* makeButton(std::string_view command, const layout::Placement& placement,
+                        QWidget* parent) {
+    auto* button = place(new QPushButton(commandOf(command).text, parent), placement);
     button->setAutoDefault(false);
     clickOnEnter(button);
     return button;
@@ -129,21 +129,13 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     setWindowTitle("Trellin");
     setFont(windowFont());
     document_ = new FieldDocument(this);
+    commands_ = new CommandKeys(this, *this);
     createControls();
     setTabOrder();
-    historyKeys_ = new HistoryKeys(this, document_->history());
-    historyKeys_->handOver(columnBox_);
-    historyKeys_->handOver(rowBox_);
-    historyKeys_->keepFor(levelCodeBox_);
-    addMaterialKeys(this, palette_);
-    regionKeys_ = new RegionKeys(this);
-    for (QWidget* box : std::initializer_list<QWidget*>{columnBox_, rowBox_, levelCodeBox_})
-        regionKeys_->keepFor(box);
-    connect(regionKeys_, &RegionKeys::copyPressed, this, &MainWindow::copySelection);
-    connect(regionKeys_, &RegionKeys::cutPressed, this, &MainWindow::cutSelection);
-    connect(regionKeys_, &RegionKeys::pastePressed, this, &MainWindow::pasteClipboard);
-    connect(regionKeys_, &RegionKeys::flipPressed, this, &MainWindow::flipCells);
-    connect(regionKeys_, &RegionKeys::movePressed, this, &MainWindow::moveCells);
+    commands_->setField(fieldView_);
+    commands_->addLineBox(columnBox_);
+    commands_->addLineBox(rowBox_);
+    commands_->setCodeBox(levelCodeBox_);
     recovery_ = std::make_unique<RecoveryKeeper>(*document_, *levelCodeBox_->document(),
                                                  userRecoveryFolder());
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
@@ -205,10 +197,10 @@ void MainWindow::createControls() {
     columnBox_->setAccessibleName("Column");
     rowBox_->setAccessibleName("Row");
 
-    saveMapButton_ = makeButton("Save", layout::kSaveMapButton, client);
-    openMapButton_ = makeButton("Open", layout::kOpenMapButton, client);
-    connect(saveMapButton_, &QPushButton::clicked, this, &MainWindow::saveMap);
-    connect(openMapButton_, &QPushButton::clicked, this, [this] { openMap(); });
+    saveMapButton_ = makeButton("file.save", layout::kSaveMapButton, client);
+    openMapButton_ = makeButton("file.open", layout::kOpenMapButton, client);
+    connect(saveMapButton_, &QPushButton::clicked, this, [this] { commands_->run("file.save"); });
+    connect(openMapButton_, &QPushButton::clicked, this, [this] { commands_->run("file.open"); });
 
     // The map text buffer is never shown. Save and Open leave the map file's text in it and
     // the segment list is produced into it, where automation that drives the window by its
@@ -220,8 +212,8 @@ void MainWindow::createControls() {
     mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepTextUnshown(*mapTextBuffer_);
 
-    makeLevelButton_ = makeButton("Make level", layout::kMakeLevelButton, client);
-    connect(makeLevelButton_, &QPushButton::clicked, this, &MainWindow::makeLevelCode);
+    makeLevelButton_ = makeButton("code.make", layout::kMakeLevelButton, client);
+    connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
 
     levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
     levelCodeBox_->setAccessibleName("Level code");
@@ -231,24 +223,17 @@ void MainWindow::createControls() {
     levelCodeBox_->setTabChangesFocus(true);
     levelCodeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(levelCodeBox_, &QWidget::customContextMenuRequested, this,
-            &MainWindow::showCodeBoxMenu);
-    // Qt's text boxes open their menu from the Menu key only; Shift+F10 is the other key
-    // users know for it.
-    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), levelCodeBox_, nullptr,
-                                  nullptr, Qt::WidgetShortcut);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { showCodeBoxMenu(levelCodeBox_->cursorRect().center()); });
-    // L is free among the box's own items (Undo, Redo, Cut, Copy, Paste, Delete, Select All).
-    layCodeAction_ = new QAction("&Lay this level code on the field", this);
-    connect(layCodeAction_, &QAction::triggered, this, &MainWindow::layLevelCode);
+            &MainWindow::showCodeBoxMenuAt);
+    layCodeAction_ = commands_->action("code.lay");
 
-    saveCodeButton_ = makeButton("Save code", layout::kSaveCodeButton, client);
-    connect(saveCodeButton_, &QPushButton::clicked, this, &MainWindow::saveLevelCode);
+    saveCodeButton_ = makeButton("code.save", layout::kSaveCodeButton, client);
+    connect(saveCodeButton_, &QPushButton::clicked, this, [this] { commands_->run("code.save"); });
     // The segment list is for scripts that read the window, not an everyday command: its
     // button keeps its place in the layout, hidden, and is clicked by name.
-    segmentsButton_ = makeButton(QString::fromUtf8("Сгенерить"), layout::kSegmentsButton, client);
+    segmentsButton_ = makeButton("code.segments", layout::kSegmentsButton, client);
     keepOutOfSight(segmentsButton_, layout::kSegmentsButton);
-    connect(segmentsButton_, &QPushButton::clicked, this, &MainWindow::listSegments);
+    connect(segmentsButton_, &QPushButton::clicked, this,
+            [this] { commands_->run("code.segments"); });
 
     for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, palette_}) {
         passive->setFocusPolicy(Qt::NoFocus);
@@ -376,12 +361,14 @@ void MainWindow::layLevelCode() {
         [&] { document_->layField(decodeLevelCode(codePageBytes(*levelCodeBox_->document()))); });
 }
 
-void MainWindow::showCodeBoxMenu(const QPoint& position) {
+void MainWindow::showCodeBoxMenuAt(const QPoint& position) {
     const std::unique_ptr<QMenu> menu(levelCodeBox_->createStandardContextMenu(position));
     menu->addSeparator();
     menu->addAction(layCodeAction_);
     menu->exec(levelCodeBox_->viewport()->mapToGlobal(position));
 }
+
+void MainWindow::showCodeBoxMenu() { showCodeBoxMenuAt(levelCodeBox_->cursorRect().center()); }
 
 void MainWindow::makeLevelCode() {
     guarded([&] {
@@ -453,6 +440,34 @@ void MainWindow::flipCells(Flip flip) {
 
 void MainWindow::moveCells(int dx, int dy) {
     guarded([&] { document_->move(dx, dy); });
+}
+
+void MainWindow::undo() { document_->history()->undo(); }
+
+void MainWindow::redo() { document_->history()->redo(); }
+
+void MainWindow::pickMaterial(int position) {
+    const bool focusInPalette = palette_->isAncestorOf(QApplication::focusWidget());
+    palette_->setItemIndex(position);
+    if (focusInPalette) palette_->item(position)->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::selectAll() { document_->select({1, 1}, {MapGrid::kField, MapGrid::kField}); }
+
+void MainWindow::clearSelection() { document_->setSelection(std::nullopt); }
+
+Cell MainWindow::cursorCell() const { return fieldView_->cursorCell(); }
+
+void MainWindow::moveCursor(Cell cell, bool select) {
+    if (select) {
+        fieldView_->extendSelection(cell);
+    } else {
+        fieldView_->setCursorCell(cell);
+    }
+}
+
+void MainWindow::pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    pressCell(fieldView_->cursorCell(), button, modifiers);
 }
 
 bool MainWindow::codeUnsaved() const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/commands/command_table.h"
 #include "editor/file_dialog.h"
 #include "level/geometry.h"
 #include "level/map_grid.h"
@@ -28,13 +29,12 @@ class QUndoStack;
 namespace trellin {
 
 class Bevel;
+class CommandKeys;
 class FieldDocument;
 class FieldView;
-class HistoryKeys;
 class MaterialPalette;
 class Prompts;
 class RecoveryKeeper;
-class RegionKeys;
 class Swatch;
 struct RecoveryCopy;
 
@@ -42,8 +42,9 @@ struct RecoveryCopy;
 // swatches, the current-cell boxes, the level code box and the command buttons, and wires
 // them to the field's document. It runs every user action to its end; an error from an
 // action ends that action and reaches the user through showError(), never through Qt's
-// frames. Closing, and Open, with a changed field or a hand-edited code box ask first.
-class MainWindow : public QMainWindow {
+// frames. Closing, and Open, with a changed field or a hand-edited code box ask first. Its
+// keys, buttons and menu items run the command table's entries (command_table.h).
+class MainWindow : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
     explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
@@ -83,23 +84,34 @@ public:
     // A press on the current cell.
     void pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
     // Save and Save code tell whether they wrote the file.
-    bool saveMap();
+    bool saveMap() override;
     // Open, and Open without its dialog (a map given at start or dropped): each first asks
     // what to do with unsaved work, as closing does.
-    void openMap();
+    void openMap() override;
     void openMap(const QString& path);
-    void makeLevelCode();
-    bool saveLevelCode();
-    void listSegments();
-    void layLevelCode();
+    void makeLevelCode() override;
+    bool saveLevelCode() override;
+    void listSegments() override;
+    void layLevelCode() override;
+    // The code box's menu, at its text cursor.
+    void showCodeBoxMenu() override;
+    void undo() override;
+    void redo() override;
     // The region commands. Copy and Cut put the selected cells on the desktop's clipboard,
     // as Trellin's own record and as text rows; Cut then lays space there. Paste lays the
     // clipboard's cells from the cursor's cell, and reports text that is not rows of codes.
-    void copySelection();
-    void cutSelection();
-    void pasteClipboard();
-    void flipCells(Flip flip);
-    void moveCells(int dx, int dy);
+    void copySelection() override;
+    void cutSelection() override;
+    void pasteClipboard() override;
+    void flipCells(Flip flip) override;
+    void moveCells(int dx, int dy) override;
+    // Selects the palette's item; the focus follows it when it was in the palette.
+    void pickMaterial(int position) override;
+    void selectAll() override;
+    void clearSelection() override;
+    Cell cursorCell() const override;
+    void moveCursor(Cell cell, bool select) override;
+    void pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
     // At start: offers the newest recovery copy left by an editor that did not close
     // normally (see recovery_offer.h).
     void offerRecovery();
@@ -131,7 +143,7 @@ private:
     // Open's work after its dialog, on a path as the file services take it. The file
     // becomes the level's (the one a recovery copy names) only once it was read whole.
     void readMapFile(const std::string& path);
-    void showCodeBoxMenu(const QPoint& position);
+    void showCodeBoxMenuAt(const QPoint& position);
     // Whether closing now would lose text typed into the code box.
     bool codeUnsaved() const;
     // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
@@ -144,8 +156,7 @@ private:
     QString title_;
     FieldDocument* document_ = nullptr;
     Cell currentCell_;
-    HistoryKeys* historyKeys_ = nullptr;
-    RegionKeys* regionKeys_ = nullptr;
+    CommandKeys* commands_ = nullptr;
     QAction* layCodeAction_ = nullptr;
 
     FileDialog saveCodeDialog_;

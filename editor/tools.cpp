@@ -1,30 +1,60 @@
 // SPDX-License-Identifier: MIT
 #include "editor/tools.h"
 
+#include <algorithm>
+
 #include "level/material.h"
 #include "level/strokes.h"
 
 namespace trellin {
 
+namespace {
+
+struct ToolEntry {
+    Tool tool;
+    Qt::KeyboardModifiers modifiers;  // of Shift and Ctrl, the ones that choose it
+    const char* name;
+    const char* shownPress;  // for --help; empty for the plain press
+    const char* help;
+};
+
+// Every tool, in the order --help lists them.
+const ToolEntry kTools[] = {
+    {Tool::Lay, Qt::NoModifier, "Lay", "", ""},
+    {Tool::Line, Qt::ShiftModifier, "Line", "Shift + press",
+     "a straight line from the anchor (the last pressed cell)"},
+    {Tool::Rectangle, Qt::ShiftModifier | Qt::ControlModifier, "Rectangle",
+     "Ctrl + Shift + press", "a filled rectangle between the anchor and the cell"},
+    {Tool::Fill, Qt::ControlModifier, "Fill", "Ctrl + press",
+     "fill the connected area of cells holding the same value"},
+};
+
+}  // namespace
+
 Tool toolOf(Qt::KeyboardModifiers modifiers) {
-    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    const bool control = modifiers.testFlag(Qt::ControlModifier);
-    if (shift) return control ? Tool::Rectangle : Tool::Line;
-    return control ? Tool::Fill : Tool::Lay;
+    const Qt::KeyboardModifiers choosing = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+    for (const ToolEntry& entry : kTools) {
+        if (entry.modifiers == choosing) return entry.tool;
+    }
+    return Tool::Lay;
 }
 
 const char* nameOf(Tool tool) {
-    switch (tool) {
-        case Tool::Lay:
-            return "Lay";
-        case Tool::Line:
-            return "Line";
-        case Tool::Rectangle:
-            return "Rectangle";
-        case Tool::Fill:
-            return "Fill";
+    for (const ToolEntry& entry : kTools) {
+        if (entry.tool == tool) return entry.name;
     }
     return "";
+}
+
+QString toolHelpLines() {
+    qsizetype width = 0;
+    for (const ToolEntry& entry : kTools) width = std::max<qsizetype>(width, qstrlen(entry.shownPress));
+    QString lines;
+    for (const ToolEntry& entry : kTools) {
+        if (*entry.shownPress == '\0') continue;
+        lines += "  " + QString(entry.shownPress).leftJustified(width + 2) + entry.help + "\n";
+    }
+    return lines;
 }
 
 std::optional<int> positionLaidBy(Qt::MouseButton button, int selectedPosition) {

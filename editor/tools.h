@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <Qt>
 #include <optional>
 #include <vector>
@@ -22,6 +23,9 @@ Tool toolOf(Qt::KeyboardModifiers modifiers);
 
 // The tool's name, as its step is called in the history.
 const char* nameOf(Tool tool);
+
+// The --help lines of the tools chosen by modifiers: "  Shift + press  a straight line ...".
+QString toolHelpLines();
 
 // The palette position a press lays: the selected one for the left button, space for the
 // right one, nothing for any other.

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <string_view>
+
+class QAction;
+class QWidget;
+
+namespace trellin {
+
+class CommandTarget;
+struct Command;
+
+// Binds the command table's keys in one window to a target: window keys as the window's
+// shortcuts, the field's keys while the field has the focus, the code box's while it has it.
+// Text boxes keep the window keys their entries say they keep. Buttons and menu items run
+// their commands through run() and action(). Changes nothing itself but through the target.
+// Requires: `target` outlives this object; the widgets given are the window's.
+class CommandKeys : public QObject {
+    Q_OBJECT
+public:
+    CommandKeys(QWidget* window, CommandTarget& target);
+
+    void setField(QWidget* field);
+    void addLineBox(QWidget* box);
+    void setCodeBox(QWidget* box);
+
+    void run(std::string_view id);
+    // A menu item for the command, captioned with its text; owned by this object.
+    QAction* action(std::string_view id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool runFieldKey(QEvent* event);
+    bool claimForTextBox(QObject* box, QEvent* event);
+
+    CommandTarget& target_;
+    QWidget* field_ = nullptr;
+    QWidget* codeBox_ = nullptr;
+};
+
+}  // namespace trellin
