@@ -36,6 +36,7 @@
 #include "editor/prompts.h"
 #include "editor/recovery_keeper.h"
 #include "editor/recovery_offer.h"
+#include "editor/session/level_session.h"
 #include "editor/swatch.h"
 #include "editor/tools.h"
 #include "editor/unshown_text.h"
@@ -128,7 +129,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     setObjectName(layout::kWindow.name);
     setWindowTitle("Trellin");
     setFont(windowFont());
-    document_ = new FieldDocument(this);
+    session_ = new LevelSession(this);
+    document_ = &session_->field();
     commands_ = new CommandKeys(this, *this);
     createControls();
     setTabOrder();
@@ -136,8 +138,11 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     commands_->addLineBox(columnBox_);
     commands_->addLineBox(rowBox_);
     commands_->setCodeBox(levelCodeBox_);
-    recovery_ = std::make_unique<RecoveryKeeper>(*document_, *levelCodeBox_->document(),
-                                                 userRecoveryFolder());
+    recovery_ = std::make_unique<RecoveryKeeper>(*session_, userRecoveryFolder());
+    // A restored level's file is the one Save proposes.
+    connect(session_, &LevelSession::restored, this, [this](const QString& source) {
+        if (!source.isEmpty()) saveMapDialog_.propose(source);
+    });
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
     resize(layout::kClientSize);
     placeOnScreen();
@@ -146,6 +151,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+FieldDocument& MainWindow::document() const { return *document_; }
 
 void MainWindow::createControls() {
     scrollArea_ = new QScrollArea(this);
@@ -216,6 +223,7 @@ void MainWindow::createControls() {
     connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
 
     levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    levelCodeBox_->setDocument(&session_->codeText());
     levelCodeBox_->setAccessibleName("Level code");
     levelCodeBox_->setWordWrapMode(QTextOption::WrapAnywhere);
     levelCodeBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -301,7 +309,7 @@ bool MainWindow::saveMap() {
         setUnshownCodePageText(*mapTextBuffer_, text);
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
-            recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
+            session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
             document_->markSaved();
             saved = true;
         }
@@ -335,7 +343,7 @@ void MainWindow::readMapFile(const std::string& path) {
     setUnshownCodePageText(*mapTextBuffer_, text);
     document_->loadMap(text);
     // Only a file read whole is the level's: the copy of work left unsaved names it now.
-    recovery_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
+    session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     recovery_->keep();
 }
 
@@ -470,21 +478,10 @@ void MainWindow::pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers mod
     pressCell(fieldView_->cursorCell(), button, modifiers);
 }
 
-bool MainWindow::codeUnsaved() const {
-    // An emptied box holds nothing typed that could be lost.
-    return holdsUnsavedText(*levelCodeBox_->document());
-}
-
 bool MainWindow::settleUnsavedWork(const QString& action) {
-    const bool field = document_->isModified();
-    const bool code = codeUnsaved();
-    if (!field && !code) return true;
-    const QString lost =
-        field && code ? "The field has changes that are not saved, and the level code box holds "
-                        "text typed by hand that is not saved."
-        : field       ? "The field has changes that are not saved."
-                      : "The level code box holds text typed by hand that is not saved.";
-    switch (prompts_.askToSaveChanges(title_, lost + " Save before " + action + "?")) {
+    const UnsavedWork unsaved = session_->unsavedWork();
+    if (!unsaved.any()) return true;
+    switch (prompts_.askToSaveChanges(title_, unsaved.text() + " Save before " + action + "?")) {
         case CloseAnswer::Discard:
             return true;
         case CloseAnswer::Cancel:
@@ -493,7 +490,7 @@ bool MainWindow::settleUnsavedWork(const QString& action) {
             break;
     }
     // A cancelled dialog or a failed save keeps everything, and whatever was not saved.
-    return !(field && !saveMap()) && !(code && !saveLevelCode());
+    return !(unsaved.field && !saveMap()) && !(unsaved.code && !saveLevelCode());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -507,18 +504,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::offerRecovery() {
-    guarded([&] { offerRecoveryCopy(*this, prompts_, title_); });
-}
-
-void MainWindow::restore(const RecoveryCopy& copy) {
-    MapGrid grid;
-    parseMap(copy.mapText, grid);
-    const QString source = QFile::decodeName(QByteArray::fromStdString(copy.sourcePath));
-    recovery_->setSourcePath(source);
-    if (!source.isEmpty()) saveMapDialog_.propose(source);
-    document_->layMap(grid, "Restore");
-    levelCodeBox_->setPlainText(QString::fromStdString(copy.codeText));
-    levelCodeBox_->document()->setModified(true);
+    guarded([&] { offerRecoveryCopy(*session_, *recovery_, prompts_, title_); });
 }
 
 void MainWindow::reportRecoveryFailure(const QString& message) {

@@ -32,11 +32,11 @@ class Bevel;
 class CommandKeys;
 class FieldDocument;
 class FieldView;
+class LevelSession;
 class MaterialPalette;
 class Prompts;
 class RecoveryKeeper;
 class Swatch;
-struct RecoveryCopy;
 
 // The editor's one window: lays out the field's view, the material palette with its
 // swatches, the current-cell boxes, the level code box and the command buttons, and wires
@@ -50,7 +50,8 @@ public:
     explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    FieldDocument& document() const { return *document_; }
+    LevelSession& session() const { return *session_; }
+    FieldDocument& document() const;
     // The cell X= and Y= show: the pointer's, or the cell cursor's when that moved last.
     Cell currentCell() const { return currentCell_; }
     const FileDialog& saveMapDialog() const { return saveMapDialog_; }
@@ -115,10 +116,6 @@ public:
     // At start: offers the newest recovery copy left by an editor that did not close
     // normally (see recovery_offer.h).
     void offerRecovery();
-    // Lays a recovery copy's map on the field as one step and its text in the code box, both
-    // as changed, and makes its source the file Save proposes. Throws LevelError for a map
-    // text that does not read, leaving everything as it was.
-    void restore(const RecoveryCopy& copy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -144,8 +141,6 @@ private:
     // becomes the level's (the one a recovery copy names) only once it was read whole.
     void readMapFile(const std::string& path);
     void showCodeBoxMenuAt(const QPoint& position);
-    // Whether closing now would lose text typed into the code box.
-    bool codeUnsaved() const;
     // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
     // it, and saves it if so; tells whether the action may go on.
     bool settleUnsavedWork(const QString& action);
@@ -154,6 +149,7 @@ private:
 
     Prompts& prompts_;
     QString title_;
+    LevelSession* session_ = nullptr;
     FieldDocument* document_ = nullptr;
     Cell currentCell_;
     CommandKeys* commands_ = nullptr;

@@ -3,49 +3,44 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextDocument>
 
 #include "editor/code_page_text.h"
 #include "editor/field_document.h"
+#include "editor/session/level_session.h"
 #include "level/map_format.h"
 #include "level/recovery_writer.h"
 
 namespace trellin {
 
-bool holdsUnsavedText(const QTextDocument& code) { return code.isModified() && !code.isEmpty(); }
-
-RecoveryKeeper::RecoveryKeeper(FieldDocument& document, QTextDocument& code, std::string folder,
-                               QObject* parent)
-    : QObject(parent), document_(document), code_(code), folder_(std::move(folder)) {
+RecoveryKeeper::RecoveryKeeper(LevelSession& session, std::string folder, QObject* parent)
+    : QObject(parent), session_(session), folder_(std::move(folder)) {
     writer_ = std::make_unique<RecoveryWriter>(folder_, [this](const std::string& m) {
         // From the writer's thread; the writer is joined before this object goes.
         QMetaObject::invokeMethod(
             this, [this, message = QString::fromStdString(m)] { emit failed(message); },
             Qt::QueuedConnection);
     });
-    connect(&document_, &FieldDocument::cellsChanged, this, &RecoveryKeeper::keep);
-    connect(&document_, &FieldDocument::modifiedChanged, this, &RecoveryKeeper::keep);
-    connect(&code_, &QTextDocument::contentsChanged, this, &RecoveryKeeper::keep);
-    connect(&code_, &QTextDocument::modificationChanged, this, &RecoveryKeeper::keep);
+    FieldDocument* field = &session_.field();
+    QTextDocument* code = &session_.codeText();
+    connect(field, &FieldDocument::cellsChanged, this, &RecoveryKeeper::keep);
+    connect(field, &FieldDocument::modifiedChanged, this, &RecoveryKeeper::keep);
+    connect(code, &QTextDocument::contentsChanged, this, &RecoveryKeeper::keep);
+    connect(code, &QTextDocument::modificationChanged, this, &RecoveryKeeper::keep);
 }
 
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-void RecoveryKeeper::setSourcePath(const QString& path) {
-    sourcePath_ = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
-
 void RecoveryKeeper::keep() {
     if (closed_) return;
-    if (!document_.isModified() && !holdsUnsavedText(code_)) {
+    if (!session_.unsavedWork().any()) {
         writer_->handRemoval();
         return;
     }
     RecoveryCopy copy;
-    copy.mapText = formatMap(document_.grid());
-    copy.codeText = exactText(code_).toStdString();
-    copy.sourcePath = QFile::encodeName(sourcePath_).toStdString();
+    copy.mapText = formatMap(session_.field().grid());
+    copy.codeText = exactText(session_.codeText()).toStdString();
+    copy.sourcePath = QFile::encodeName(session_.sourcePath()).toStdString();
     copy.changedAt = QDateTime::currentMSecsSinceEpoch();
     writer_->hand(std::move(copy));
 }

@@ -2,43 +2,30 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 #include <memory>
 #include <string>
 
 #include "level/recovery_store.h"
 
-class QTextDocument;
-
 namespace trellin {
 
-class FieldDocument;
+class LevelSession;
 class RecoveryWriter;
 
-// Whether a code box's text is typed work that closing would lose: changed since it was
-// made or saved, and not empty.
-bool holdsUnsavedText(const QTextDocument& code);
-
-// Keeps the level's unsaved work in a recovery copy in `folder`: after every change of the
-// field (each step, undo and redo) and of the code text it hands the copy (the map
-// text, the box's text, the source path and the time) to a RecoveryWriter, and with nothing
-// unsaved, the copy's removal. Editing never waits for the disk. A failure to write is
+// Keeps the session's unsaved work in a recovery copy in `folder`: after every change of the
+// field (each step, undo and redo) and of the code text it hands the copy (the map text, the
+// code text, the level's file and the time) to a RecoveryWriter, and with nothing unsaved,
+// the copy's removal. Editing never waits for the disk. A failure to write is
 // told by failed(), on this object's thread; later changes try again.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
-    // Requires: `document` and `code` outlive this object.
-    RecoveryKeeper(FieldDocument& document, QTextDocument& code, std::string folder,
-                   QObject* parent = nullptr);
+    // Requires: `session` outlives this object.
+    RecoveryKeeper(LevelSession& session, std::string folder, QObject* parent = nullptr);
     // The copy stays: a window destroyed without a normal close keeps its work.
     ~RecoveryKeeper() override;
 
     const std::string& folder() const { return folder_; }
-
-    // The map file the work came from (opened or saved last); empty for a new level. The
-    // next copy names it.
-    void setSourcePath(const QString& path);
-    const QString& sourcePath() const { return sourcePath_; }
 
     // Hands the work as it is now.
     void keep();
@@ -56,9 +43,7 @@ signals:
     void failed(const QString& message);
 
 private:
-    FieldDocument& document_;
-    QTextDocument& code_;
-    QString sourcePath_;
+    LevelSession& session_;
     std::string folder_;
     bool closed_ = false;
     std::unique_ptr<RecoveryWriter> writer_;

@@ -4,10 +4,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "editor/main_window.h"
 #include "editor/prompts.h"
 #include "editor/recovery_keeper.h"
-#include "level/level_error.h"
+#include "editor/session/level_session.h"
+#include "level/error_text.h"
 #include "level/recovery_store.h"
 
 namespace trellin {
@@ -23,16 +23,20 @@ QString restoreQuestion(const RecoveryCopy& copy) {
            "\nLast changed: " + when;
 }
 
-void offerRecoveryCopy(MainWindow& window, Prompts& prompts, const QString& title) {
-    OrphanSearch found = claimNewestOrphan(window.recovery().folder());
-    for (const std::string& damaged : found.damaged) window.showError(LevelError(damaged));
-    for (const std::string& kept : found.unclaimable) window.showError(LevelError(kept));
+void offerRecoveryCopy(LevelSession& session, RecoveryKeeper& keeper, Prompts& prompts,
+                       const QString& title) {
+    OrphanSearch found = claimNewestOrphan(keeper.folder());
+    const auto tell = [&](const std::string& message) {
+        prompts.showError(title, QString::fromStdString(shownErrorText(message)));
+    };
+    for (const std::string& damaged : found.damaged) tell(damaged);
+    for (const std::string& kept : found.unclaimable) tell(kept);
     if (!found.newest) return;
     switch (prompts.askToRestore(title, restoreQuestion(found.newest->copy))) {
         case RestoreAnswer::Restore: {
-            window.restore(found.newest->copy);
+            session.restore(found.newest->copy);
             // Until now the orphan stayed whole on disk; from here on it is this window's.
-            window.recovery().adopt(std::move(*found.newest));
+            keeper.adopt(std::move(*found.newest));
             break;
         }
         case RestoreAnswer::Discard:

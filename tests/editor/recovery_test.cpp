@@ -10,6 +10,7 @@
 #include "editor/code_page_text.h"
 #include "editor/recovery_keeper.h"
 #include "editor/recovery_offer.h"
+#include "editor/session/level_session.h"
 #include "editor_fixture.h"
 #include "level/map_format.h"
 #include "level/recovery_copy.h"
@@ -113,7 +114,7 @@ TEST_F(RecoveryTest, SavedStateAndNormalCloseLeaveNothing) {
 
 TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
     MainWindow& crashed = start();
-    crashed.recovery().setSourcePath("/levels/old.trq");
+    crashed.session().setSourcePath("/levels/old.trq");
     crashed.trackPointer(20 * 16 + 1, 20 * 16 + 1);  // (21, 21), the border
     crashed.pressCell(Qt::LeftButton);
     crashed.trackPointer(1, 1);
@@ -268,7 +269,7 @@ TEST_F(RecoveryTest, AMapFileBecomesTheLevelsFileOnlyWhenOpenReadItWhole) {
         EXPECT_EQ(prompts.errors.size(), 1u) << bad;
         crashed.trackPointer(1, 1);
         crashed.pressCell(Qt::LeftButton);
-        EXPECT_EQ(crashed.recovery().sourcePath().toStdString(), good) << bad;
+        EXPECT_EQ(crashed.session().sourcePath().toStdString(), good) << bad;
         crashed.recovery().waitIdle();
         ASSERT_TRUE(onlyCopy()) << bad;
         EXPECT_EQ(onlyCopy()->sourcePath, good) << bad;
