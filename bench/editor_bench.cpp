@@ -11,14 +11,14 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include "editor/field_document.h"
-#include "editor/field_view.h"
-#include "editor/main_window.h"
-#include "editor/prompts.h"
-#include "editor/recovery_keeper.h"
-#include "level/map_format.h"
-#include "level/material.h"
-#include "level/region.h"
+#include "editor/field/field_document.h"
+#include "editor/field/field_view.h"
+#include "editor/window/main_window.h"
+#include "editor/prompts/prompts.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "level/formats/map_format.h"
+#include "level/grid/material.h"
+#include "level/grid/region.h"
 
 namespace trellin {
 namespace {

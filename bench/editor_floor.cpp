@@ -19,11 +19,11 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/window_layout.h"
-#include "level/map_format.h"
-#include "level/map_grid.h"
-#include "level/map_input.h"
-#include "level/material.h"
+#include "editor/window/window_layout.h"
+#include "level/formats/map_format.h"
+#include "level/grid/map_grid.h"
+#include "level/files/map_input.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

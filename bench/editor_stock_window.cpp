@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 
-#include "editor/window_layout.h"
+#include "editor/window/window_layout.h"
 
 namespace {
 

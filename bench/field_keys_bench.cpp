@@ -7,12 +7,12 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "editor/field_document.h"
-#include "editor/field_view.h"
-#include "editor/main_window.h"
-#include "editor/prompts.h"
-#include "level/map_grid.h"
-#include "level/material.h"
+#include "editor/field/field_document.h"
+#include "editor/field/field_view.h"
+#include "editor/window/main_window.h"
+#include "editor/prompts/prompts.h"
+#include "level/grid/map_grid.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <random>
 
-#include "level/level_code.h"
-#include "level/map_format.h"
-#include "level/material.h"
-#include "level/recovery_writer.h"
-#include "level/segment_list.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_format.h"
+#include "level/grid/material.h"
+#include "level/recovery/recovery_writer.h"
+#include "level/formats/segment_list.h"
 #include "tests/support/random_map.h"
 
 namespace trellin {

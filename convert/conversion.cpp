@@ -4,10 +4,10 @@
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "convert/terminal_text.h"
-#include "level/level_code.h"
-#include "level/map_check.h"
-#include "level/map_format.h"
-#include "level/segment_list.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_check.h"
+#include "level/formats/map_format.h"
+#include "level/formats/segment_list.h"
 
 namespace trellin {
 namespace {

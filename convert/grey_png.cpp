@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "level/level_error.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "level/grey_image.h"
+#include "level/picture/grey_image.h"
 
 namespace trellin {
 

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 
-#include "level/fd_io.h"
-#include "level/level_error.h"
-#include "level/map_format.h"
-#include "level/map_input.h"
-#include "level/regular_file.h"
+#include "level/files/fd_io.h"
+#include "level/text/level_error.h"
+#include "level/formats/map_format.h"
+#include "level/files/map_input.h"
+#include "level/files/regular_file.h"
 
 namespace trellin {
 namespace {

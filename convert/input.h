@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "level/map_grid.h"
+#include "level/grid/map_grid.h"
 
 namespace trellin {
 

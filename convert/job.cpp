@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "convert/conversion.h"
-#include "level/fd_io.h"
-#include "level/level_error.h"
-#include "level/safe_save.h"
-#include "level/unique_fd.h"
+#include "level/files/fd_io.h"
+#include "level/text/level_error.h"
+#include "level/files/safe_save.h"
+#include "level/files/unique_fd.h"
 
 namespace trellin {
 namespace {

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <utility>
 
-#include "level/grey_image.h"
+#include "level/picture/grey_image.h"
 
 namespace trellin {
 namespace {

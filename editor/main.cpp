@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "editor/app_icon.h"
-#include "editor/command_line.h"
-#include "editor/main_window.h"
-#include "editor/qt_prompts.h"
-#include "editor/window_start.h"
-#include "level/save_signals.h"
+#include "editor/icon/app_icon.h"
+#include "editor/window/command_line.h"
+#include "editor/window/main_window.h"
+#include "editor/prompts/qt_prompts.h"
+#include "editor/window/window_start.h"
+#include "level/files/save_signals.h"
 
 int main(int argc, char* argv[]) {
     trellin::installSaveSignalHandling();

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz/utf8_check.h"
-#include "level/level_code.h"
-#include "level/level_error.h"
-#include "level/material.h"
+#include "level/formats/level_code.h"
+#include "level/text/level_error.h"
+#include "level/grid/material.h"
 
 namespace {
 

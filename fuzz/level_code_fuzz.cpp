@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "level/level_code.h"
-#include "level/map_format.h"
-#include "level/map_grid.h"
-#include "level/segment_list.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_format.h"
+#include "level/grid/map_grid.h"
+#include "level/formats/segment_list.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/map_grid.h"
+#include "level/grid/map_grid.h"
 
 namespace trellin {
 namespace {

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "level/geometry.h"
-#include "level/region.h"
+#include "level/grid/geometry.h"
+#include "level/grid/region.h"
 
 namespace trellin {
 

@@ -6,10 +6,10 @@
 #include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 
-#include "editor/field_document.h"
-#include "level/map_format.h"
-#include "level/map_grid.h"
-#include "level/recovery_copy.h"
+#include "editor/field/field_document.h"
+#include "level/formats/map_format.h"
+#include "level/grid/map_grid.h"
+#include "level/recovery/recovery_copy.h"
 
 namespace trellin {
 

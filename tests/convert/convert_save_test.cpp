@@ -13,8 +13,8 @@
 #include <random>
 #include <thread>
 
-#include "level/level_code.h"
-#include "level/map_format.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_format.h"
 #include "tests/convert/run_convert.h"
 #include "tests/support/random_map.h"
 #include "tests/support/save_cases.h"

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "level/level_error.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

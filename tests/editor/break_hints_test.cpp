@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editor/break_hints.h"
+#include "editor/prompts/break_hints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <QPushButton>
 
-#include "editor/field_document.h"
-#include "editor/swatch.h"
+#include "editor/field/field_document.h"
+#include "editor/window/swatch.h"
 #include "editor_fixture.h"
-#include "level/error_text.h"
-#include "level/level_code.h"
-#include "level/map_format.h"
+#include "level/text/error_text.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_format.h"
 #include "tests/support/random_map.h"
 #include "tests/support/temp_dir.h"
 

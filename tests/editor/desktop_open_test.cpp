@@ -5,11 +5,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "editor/command_line.h"
-#include "editor/field_document.h"
-#include "editor/window_start.h"
+#include "editor/window/command_line.h"
+#include "editor/field/field_document.h"
+#include "editor/window/window_start.h"
 #include "editor_fixture.h"
-#include "level/map_format.h"
+#include "level/formats/map_format.h"
 #include "tests/support/temp_dir.h"
 
 namespace trellin {

@@ -12,9 +12,9 @@
 #include <functional>
 #include <set>
 
-#include "editor/field_document.h"
+#include "editor/field/field_document.h"
 #include "editor_fixture.h"
-#include "level/map_format.h"
+#include "level/formats/map_format.h"
 #include "tests/support/bad_map_files.h"
 #include "tests/support/sample_grids.h"
 #include "tests/support/temp_dir.h"

@@ -13,12 +13,12 @@
 #include <deque>
 #include <vector>
 
-#include "editor/field_document.h"
-#include "editor/field_view.h"
-#include "editor/main_window.h"
-#include "editor/material_palette.h"
-#include "editor/prompts.h"
-#include "level/material.h"
+#include "editor/field/field_document.h"
+#include "editor/field/field_view.h"
+#include "editor/window/main_window.h"
+#include "editor/window/material_palette.h"
+#include "editor/prompts/prompts.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 

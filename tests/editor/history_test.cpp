@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "editor_fixture.h"
-#include "level/level_code.h"
-#include "level/map_format.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_format.h"
 #include "qtest_pointer.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include <QUndoStack>
 #include <string>
 
-#include "editor/command_line.h"
-#include "editor/swatch.h"
+#include "editor/window/command_line.h"
+#include "editor/window/swatch.h"
 #include "editor_fixture.h"
 
 namespace trellin {

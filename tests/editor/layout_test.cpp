@@ -11,8 +11,8 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
-#include "editor/field_document.h"
-#include "editor/swatch.h"
+#include "editor/field/field_document.h"
+#include "editor/window/swatch.h"
 #include "editor_fixture.h"
 
 namespace trellin {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "level/strokes.h"
+#include "level/grid/strokes.h"
 #include "qtest_pointer.h"
 
 namespace trellin {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editor/program_title.h"
+#include "editor/window/program_title.h"
 
 #include <gtest/gtest.h>
 

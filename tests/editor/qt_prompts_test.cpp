@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editor/qt_prompts.h"
+#include "editor/prompts/qt_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "editor/break_hints.h"
-#include "editor/file_dialog.h"
-#include "editor/file_kind_icon_provider.h"
-#include "level/error_text.h"
+#include "editor/prompts/break_hints.h"
+#include "editor/prompts/file_dialog.h"
+#include "editor/prompts/file_kind_icon_provider.h"
+#include "level/text/error_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace trellin {

@@ -7,14 +7,14 @@
 #include <ctime>
 #include <filesystem>
 
-#include "editor/code_page_text.h"
-#include "editor/recovery_keeper.h"
-#include "editor/recovery_offer.h"
+#include "editor/session/code_page_text.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "editor/recovery/recovery_offer.h"
 #include "editor/session/level_session.h"
 #include "editor_fixture.h"
-#include "level/map_format.h"
-#include "level/recovery_copy.h"
-#include "level/recovery_store.h"
+#include "level/formats/map_format.h"
+#include "level/recovery/recovery_copy.h"
+#include "level/recovery/recovery_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace trellin {

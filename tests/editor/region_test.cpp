@@ -11,7 +11,7 @@
 #include <string>
 
 #include "editor_fixture.h"
-#include "level/map_format.h"
+#include "level/formats/map_format.h"
 #include "tests/support/temp_dir.h"
 
 namespace trellin {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Line, rectangle and fill on Shift, Ctrl+Shift and Ctrl presses, through the window's real
 // event path, against expected grids and pictures.
-#include "editor/tools.h"
+#include "editor/field/tools.h"
 
 #include <QUndoStack>
 #include <functional>
 #include <string>
 
 #include "editor_fixture.h"
-#include "level/strokes.h"
+#include "level/grid/strokes.h"
 #include "qtest_pointer.h"
 
 namespace trellin {

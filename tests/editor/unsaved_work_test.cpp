@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "editor_fixture.h"
-#include "level/map_format.h"
+#include "level/formats/map_format.h"
 #include "tests/support/temp_dir.h"
 
 namespace trellin {

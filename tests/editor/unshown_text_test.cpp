@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editor/unshown_text.h"
+#include "editor/window/unshown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <QTextEdit>
 #include <string>
 
-#include "editor/code_page_text.h"
-#include "level/cp1251.h"
+#include "editor/session/code_page_text.h"
+#include "level/text/cp1251.h"
 
 namespace trellin {
 namespace {

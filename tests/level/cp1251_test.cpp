@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/cp1251.h"
+#include "level/text/cp1251.h"
 
 #include <gtest/gtest.h>
 

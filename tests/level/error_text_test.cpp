@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "level/error_text.h"
+#include "level/text/error_text.h"
 
 #include <gtest/gtest.h>
 
-#include "level/level_code.h"
-#include "level/level_error.h"
+#include "level/formats/level_code.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/field_picture.h"
+#include "level/picture/field_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/grey_image.h"
+#include "level/picture/grey_image.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "level/geometry.h"
-#include "level/map_grid.h"
-#include "level/material.h"
+#include "level/grid/geometry.h"
+#include "level/grid/map_grid.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

@@ -4,9 +4,9 @@
 #include <random>
 #include <string>
 
-#include "level/level_code.h"
-#include "level/level_error.h"
-#include "level/material.h"
+#include "level/formats/level_code.h"
+#include "level/text/level_error.h"
+#include "level/grid/material.h"
 #include "tests/support/error_of.h"
 #include "tests/support/random_map.h"
 

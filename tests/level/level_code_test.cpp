@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/level_code.h"
+#include "level/formats/level_code.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "level/material.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

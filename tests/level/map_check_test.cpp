@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "level/map_check.h"
+#include "level/formats/map_check.h"
 
 #include <gtest/gtest.h>
 
-#include "level/material.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

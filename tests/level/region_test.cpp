@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "level/region.h"
+#include "level/grid/region.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "level/level_error.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

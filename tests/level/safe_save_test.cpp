@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/safe_save.h"
+#include "level/files/safe_save.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@
 #include <optional>
 #include <thread>
 
-#include "level/level_error.h"
-#include "level/save_signals.h"
-#include "level/unique_fd.h"
+#include "level/text/level_error.h"
+#include "level/files/save_signals.h"
+#include "level/files/unique_fd.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
 #include "tests/support/save_cases.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/save_signals.h"
+#include "level/files/save_signals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

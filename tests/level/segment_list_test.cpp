@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/segment_list.h"
+#include "level/formats/segment_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/strokes.h"
+#include "level/grid/strokes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "level/material.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

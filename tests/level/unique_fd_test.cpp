@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/unique_fd.h"
+#include "level/files/unique_fd.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <random>
 
-#include "level/map_grid.h"
-#include "level/material.h"
+#include "level/grid/map_grid.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 

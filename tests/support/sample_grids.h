@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "level/map_grid.h"
-#include "level/material.h"
+#include "level/grid/map_grid.h"
+#include "level/grid/material.h"
 
 namespace trellin {
 

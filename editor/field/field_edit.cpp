@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "editor/field/field_edit.h"
+
+#include "level/grid/geometry.h"
+
+namespace trellin {
+
+FieldEdit::FieldEdit(const MapGrid& grid, const FieldPicture& picture)
+    : grid_(grid), picture_(picture), before_(grid) {}
+
+void FieldEdit::touch(Cell cell, const SquareBits& drawn) {
+    if (!MapGrid::contains(cell.x, cell.y)) return;
+    std::uint16_t& place = touched_[index(cell)];
+    if (place != 0) {
+        touches_[place - 1u].drawn = drawn;
+        return;
+    }
+    // Only the square before is read: the one drawn is known.
+    touches_.push_back({picture_.square(cell), drawn});
+    place = static_cast<std::uint16_t>(touches_.size());
+}
+
+std::vector<CellChange> FieldEdit::changes() const {
+    std::vector<CellChange> changes;
+    for (int y = 1; y <= MapGrid::kSize; ++y) {
+        for (int x = 1; x <= MapGrid::kSize; ++x) {
+            const Cell cell{x, y};
+            CellChange change{cell, before_.at(x, y), grid_.at(x, y), {}, {}};
+            if (const std::uint16_t place = touched_[index(cell)]; place != 0) {
+                const Touch& touch = touches_[place - 1u];
+                change.oldSquare = touch.before;
+                // A square outside the picture stays white whatever is drawn.
+                change.newSquare = inField(cell) ? touch.drawn : touch.before;
+            } else if (change.oldValue == change.newValue) {
+                continue;
+            }  // else untouched: its square did not change, and two equal squares are never
+               // written
+            if (change.oldValue != change.newValue || change.oldSquare != change.newSquare) {
+                changes.push_back(change);
+            }
+        }
+    }
+    return changes;
+}
+
+}  // namespace trellin

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QUndoCommand>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "level/picture/field_picture.h"
+#include "level/grid/geometry.h"
+#include "level/grid/map_grid.h"
+#include "level/grid/region.h"
+
+namespace trellin {
+
+class FieldDocument;
+
+// One cell that a step of the field's history changed: its value and its square of the
+// field picture, before and after.
+struct CellChange {
+    Cell cell;
+    std::int32_t oldValue = 0;
+    std::int32_t newValue = 0;
+    SquareBits oldSquare;
+    SquareBits newSquare;
+};
+
+// One step of the field's history, pushed once its changes have been made: the first
+// redo() leaves them as they are; undo() and later redo() put back the values and the
+// squares, pixel for pixel, through the document, which tells its views. A square is
+// written only where it changed, so a step that changed values alone never creates the
+// picture. A step given a SelectionStep also puts back the selection. Throws nothing but
+// std::bad_alloc.
+// Requires: `document` outlives the command.
+// Requires: `changes` lists each cell of the grid at most once, in grid order (as
+// FieldEdit::changes() does).
+class FieldEditCommand : public QUndoCommand {
+public:
+    FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
+                     const QString& text, std::optional<SelectionStep> selection = {});
+
+    void undo() override;
+    void redo() override;
+
+private:
+    // What the step did to one cell. Cells repeat it (a fill does the same to hundreds) and
+    // squares repeat (a fill draws one tile hundreds of times), so each is kept once and
+    // the cells refer to it.
+    struct Change {
+        std::int32_t oldValue;
+        std::int32_t newValue;
+        std::uint16_t oldSquare;
+        std::uint16_t newSquare;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    std::uint16_t squareIndex(const SquareBits& bits);
+    std::uint16_t changeIndex(const Change& change);
+    void apply(bool forward);
+
+    FieldDocument& document_;
+    std::bitset<MapGrid::kSize * MapGrid::kSize> changed_;  // by grid index
+    std::vector<std::uint16_t> changeOfCell_;               // one per changed cell, in grid order
+    std::vector<Change> changes_;
+    std::vector<SquareBits> squares_;
+    // Only pastes and moves carry one: a pointer keeps every other step small.
+    std::unique_ptr<const SelectionStep> selection_;
+    bool pending_ = true;  // the first redo() finds its changes made
+};
+
+}  // namespace trellin

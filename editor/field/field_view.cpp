@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: MIT
+#include "editor/field/field_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+#include <cmath>
+
+#include "editor/field/field_accessible.h"
+#include "editor/field/field_document.h"
+
+namespace trellin {
+namespace {
+
+QRect rectOfCell(Cell cell) {
+    const Square sq = squareOfCell(cell);
+    return {sq.left, sq.top, kCellPixels, kCellPixels};
+}
+
+QRect rectOfRegion(Region region) { return rectOfCell(region.first) | rectOfCell(region.last); }
+
+// The two-pixel band just inside the region's edge, where its frame is drawn.
+QRegion frameOfRegion(Region region) {
+    const QRect outer = rectOfRegion(region);
+    return QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
+}
+
+// Dashes of this many pixels make the selection's frame.
+constexpr int kDash = 4;
+
+// A one-pixel ring round `ring` in dashes of black and white, starting with white when
+// `phase` is 1.
+void paintDashedRing(QPainter& painter, const QRect& ring, int phase) {
+    const auto colour = [phase](int offset) {
+        return (offset / kDash + phase) % 2 == 0 ? Qt::black : Qt::white;
+    };
+    for (int x = ring.left(); x <= ring.right(); x += kDash) {
+        const int length = std::min(kDash, ring.right() + 1 - x);
+        painter.fillRect(x, ring.top(), length, 1, colour(x - ring.left()));
+        painter.fillRect(x, ring.bottom(), length, 1, colour(x - ring.left()));
+    }
+    for (int y = ring.top(); y <= ring.bottom(); y += kDash) {
+        const int length = std::min(kDash, ring.bottom() + 1 - y);
+        painter.fillRect(ring.left(), y, 1, length, colour(y - ring.top()));
+        painter.fillRect(ring.right(), y, 1, length, colour(y - ring.top()));
+    }
+}
+
+}  // namespace
+
+FieldView::FieldView(FieldDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
+    installFieldAccessibility();
+    setMouseTracking(true);
+    // Tab only: a pointer press leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
+    connect(&document, &FieldDocument::cellsChanged, this, &FieldView::repaintCells);
+    connect(&document, &FieldDocument::selectionChanged, this, &FieldView::repaintSelection);
+    // Qt picks the widget under the pointer by its rounded position, so at a scale factor
+    // above 1 the field's last device pixels reach the widget beside it.
+    if (parent != nullptr) {
+        parent->setMouseTracking(true);
+        parent->installEventFilter(this);
+    }
+}
+
+bool FieldView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != parentWidget()) return false;
+    switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+    }
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint pixel = pixelOf(*mouse, -pos());
+    // A press held since the field's edge keeps its moves and its release.
+    if (!leftHeld_ && !dragStart_ && !rect().contains(pixel)) return false;
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            movePointer(pixel);
+            break;
+        case QEvent::MouseButtonRelease:
+            release(*mouse, pixel);
+            break;
+        default:
+            press(*mouse, pixel);
+            break;
+    }
+    return true;
+}
+
+void FieldView::setCursorCell(Cell cell) {
+    if (placeCursor(cell)) emit cursorMoved();
+}
+
+bool FieldView::placeCursor(Cell cell) {
+    if (!inField(cell) || cell == cursor_) return false;
+    if (hasFocus()) update(rectOfCell(cursor_));
+    cursor_ = cell;
+    if (hasFocus()) {
+        update(rectOfCell(cursor_));
+        announceCursor(this);
+    }
+    return true;
+}
+
+QImage FieldView::view() const {
+    const FieldPicture& picture = document_.picture();
+    if (!picture.exists()) return {};
+    return QImage(picture.pixels(), FieldPicture::kSize, FieldPicture::kSize, FieldPicture::kSize,
+                  QImage::Format_Grayscale8);
+}
+
+QImage FieldView::image() const { return view().convertToFormat(QImage::Format_RGB32); }
+
+void FieldView::repaintCells(const std::vector<Cell>& cells) {
+    announceChangedCells(this, cells);
+    // The first drawing makes the whole white picture appear.
+    if (!pictureShown_) {
+        pictureShown_ = document_.picture().exists();
+        if (!pictureShown_) return;
+        // From now on every paint covers its whole area, so nothing under the view is
+        // painted first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        update();
+        return;
+    }
+    if (cells.empty()) return;
+    // One area round every changed cell: their corners, then one rectangle.
+    Cell first = cells.front();
+    Cell last = first;
+    for (const Cell cell : cells) {
+        first = {std::min(first.x, cell.x), std::min(first.y, cell.y)};
+        last = {std::max(last.x, cell.x), std::max(last.y, cell.y)};
+    }
+    update(rectOfCell(first) | rectOfCell(last));
+}
+
+void FieldView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    // Until the picture exists the frame under the view shows through, the marks over it.
+    if (document_.picture().exists()) painter.drawImage(event->rect(), view(), event->rect());
+    paintSelection(painter);
+    if (hasFocus()) paintCursor(painter);
+}
+
+void FieldView::paintSelection(QPainter& painter) const {
+    const std::optional<Selection> selection = document_.selection();
+    if (!selection) return;
+    // Dashes, where the cursor's rings are solid; each ring is the other's negative, so
+    // the frame shows on white, on black and on every tile.
+    const QRect outer = rectOfRegion(selection->region());
+    paintDashedRing(painter, outer, 0);
+    paintDashedRing(painter, outer.adjusted(1, 1, -1, -1), 1);
+}
+
+void FieldView::repaintSelection(std::optional<Region> before, std::optional<Region> after) {
+    announceSelection(this, before, after);
+    QRegion area;
+    if (before) area += frameOfRegion(*before);
+    if (after) area += frameOfRegion(*after);
+    update(area);
+}
+
+void FieldView::paintCursor(QPainter& painter) const {
+    // Black round white: the tiles are black and white, so one of the two rings always
+    // stands out from what lies under it.
+    const QRect cell = rectOfCell(cursor_);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& [inset, colour] : {std::pair{0, Qt::black}, std::pair{1, Qt::white}}) {
+        const QRect ring = cell.adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(ring.left(), ring.top(), ring.width(), 1, colour);
+        painter.fillRect(ring.left(), ring.bottom(), ring.width(), 1, colour);
+        painter.fillRect(ring.left(), ring.top(), 1, ring.height(), colour);
+        painter.fillRect(ring.right(), ring.top(), 1, ring.height(), colour);
+    }
+}
+
+QPoint FieldView::pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const {
+    // Qt hands a widget its position rounded from the window's, which at a scale factor
+    // above 1 can be the neighbouring pixel; the window's own position keeps the fraction.
+    // (Events Qt makes up itself carry whole numbers there. The move it makes up after a
+    // click on another widget carries no window position, and so no fraction: a press acts
+    // at its own position, never the last move's.)
+    QPointF exact = event.position();
+    const QPointF scene = event.scenePosition();
+    const QPointF fraction = scene - QPointF(scene.toPoint());
+    if (exact.x() == std::floor(exact.x())) exact.rx() += fraction.x();
+    if (exact.y() == std::floor(exact.y())) exact.ry() += fraction.y();
+    return QPoint(qFloor(exact.x()), qFloor(exact.y())) + receiverOrigin;
+}
+
+Cell FieldView::cellAt(QPoint pixel) const { return cellOfPoint(pixel.x(), pixel.y()); }
+
+void FieldView::mouseMoveEvent(QMouseEvent* event) { movePointer(pixelOf(*event, {})); }
+
+void FieldView::movePointer(QPoint pixel) {
+    if (dragStart_) dragSelection(pixel);
+    if (!leftHeld_ && !rect().contains(pixel)) return;
+    pointerCell_ = cellAt(pixel);
+    emit pointerMoved(pointerCell_);
+}
+
+void FieldView::mousePressEvent(QMouseEvent* event) { press(*event, pixelOf(*event, {})); }
+
+void FieldView::mouseReleaseEvent(QMouseEvent* event) { release(*event, pixelOf(*event, {})); }
+
+void FieldView::press(const QMouseEvent& event, QPoint pixel) {
+    // Over the view, the press's own position rather than the move before it: Qt makes up
+    // moves (after a click elsewhere, say) that have lost the fraction of a pixel a scale
+    // factor above 1 gives. Off the view, where its moves were last followed.
+    if (rect().contains(pixel)) pointerCell_ = cellAt(pixel);
+    if (event.button() == Qt::LeftButton) leftHeld_ = true;
+    const Cell cell = cellAt(pixel);
+    if (event.button() == Qt::MiddleButton && !dragStart_ && inField(cell)) {
+        dragStart_ = cell;
+        selectionBeforeDrag_ = document_.selection();
+    }
+    emit pressed(pointerCell_, event.button(), event.modifiers());
+    // The pointer's own cell stays the current one, as it always was.
+    placeCursor(cell);
+}
+
+void FieldView::release(const QMouseEvent& event, QPoint pixel) {
+    if (event.button() == Qt::LeftButton) leftHeld_ = false;
+    if (event.button() == Qt::MiddleButton && dragStart_) {
+        dragSelection(pixel);
+        dragStart_.reset();
+        selectionBeforeDrag_.reset();
+    }
+}
+
+void FieldView::dragSelection(QPoint pixel) {
+    const QPoint inside(std::clamp(pixel.x(), 0, width() - 1),
+                        std::clamp(pixel.y(), 0, height() - 1));
+    const Cell cell = cellAt(inside);
+    // Back on the cell it started on, the drag is a click, which selects nothing.
+    if (cell == *dragStart_) {
+        document_.setSelection(selectionBeforeDrag_);
+    } else {
+        document_.select(*dragStart_, cell);
+    }
+}
+
+void FieldView::extendSelection(Cell target) {
+    // Going on from where the last Shift move ended, the selection keeps the cell it
+    // started from; anywhere else, a new one starts at the cursor.
+    const std::optional<Selection> selection = document_.selection();
+    const Cell anchor = selection && selection->end == cursor_ ? selection->anchor : cursor_;
+    setCursorCell(target);
+    document_.select(anchor, target);
+}
+
+void FieldView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update(rectOfCell(cursor_));
+    // Arriving by Tab, the keys act at the cursor: its cell is the current one.
+    emit cursorMoved();
+    // After the window has said the view took the focus, so the cell is heard last.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) announceCursor(this);
+        },
+        Qt::QueuedConnection);
+}
+
+void FieldView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update(rectOfCell(cursor_));
+}
+
+}  // namespace trellin

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "editor/recovery/recovery_keeper.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTextDocument>
+
+#include "editor/session/code_page_text.h"
+#include "editor/field/field_document.h"
+#include "editor/session/level_session.h"
+#include "level/formats/map_format.h"
+#include "level/recovery/recovery_writer.h"
+
+namespace trellin {
+
+RecoveryKeeper::RecoveryKeeper(LevelSession& session, std::string folder, QObject* parent)
+    : QObject(parent), session_(session), folder_(std::move(folder)) {
+    writer_ = std::make_unique<RecoveryWriter>(folder_, [this](const std::string& m) {
+        // From the writer's thread; the writer is joined before this object goes.
+        QMetaObject::invokeMethod(
+            this, [this, message = QString::fromStdString(m)] { emit failed(message); },
+            Qt::QueuedConnection);
+    });
+    FieldDocument* field = &session_.field();
+    QTextDocument* code = &session_.codeText();
+    connect(field, &FieldDocument::cellsChanged, this, &RecoveryKeeper::keep);
+    connect(field, &FieldDocument::modifiedChanged, this, &RecoveryKeeper::keep);
+    connect(code, &QTextDocument::contentsChanged, this, &RecoveryKeeper::keep);
+    connect(code, &QTextDocument::modificationChanged, this, &RecoveryKeeper::keep);
+}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+void RecoveryKeeper::keep() {
+    if (closed_) return;
+    if (!session_.unsavedWork().any()) {
+        writer_->handRemoval();
+        return;
+    }
+    RecoveryCopy copy;
+    copy.mapText = formatMap(session_.field().grid());
+    copy.codeText = exactText(session_.codeText()).toStdString();
+    copy.sourcePath = QFile::encodeName(session_.sourcePath()).toStdString();
+    copy.changedAt = QDateTime::currentMSecsSinceEpoch();
+    writer_->hand(std::move(copy));
+}
+
+void RecoveryKeeper::adopt(ClaimedCopy claimed) { writer_->adopt(std::move(claimed)); }
+
+void RecoveryKeeper::close() {
+    closed_ = true;
+    writer_->close();
+}
+
+void RecoveryKeeper::waitIdle() { writer_->waitIdle(); }
+
+std::string RecoveryKeeper::copyPath() { return writer_->copyPath(); }
+
+}  // namespace trellin

@@ -1,0 +1,532 @@
+// SPDX-License-Identifier: MIT
+#include "editor/window/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QUndoStack>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include "editor/window/bevel.h"
+#include "editor/session/code_page_text.h"
+#include "editor/window/enter_clicks_button.h"
+#include "editor/field/field_document.h"
+#include "editor/field/field_view.h"
+#include "editor/commands/command_keys.h"
+#include "editor/window/material_palette.h"
+#include "editor/window/program_title.h"
+#include "editor/prompts/prompts.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "editor/recovery/recovery_offer.h"
+#include "editor/session/level_session.h"
+#include "editor/window/swatch.h"
+#include "editor/field/tools.h"
+#include "editor/window/unshown_text.h"
+#include "editor/window/window_layout.h"
+#include "level/text/error_text.h"
+#include "level/formats/level_code.h"
+#include "level/text/level_error.h"
+#include "level/formats/map_format.h"
+#include "level/files/map_input.h"
+#include "level/recovery/recovery_copy.h"
+#include "level/files/safe_save.h"
+#include "level/formats/segment_list.h"
+
+namespace trellin {
+namespace {
+
+// The layout was made for an 8-point font of narrow, 13-pixel lines. DejaVu Sans Condensed
+// at 10 pixels, fully hinted, keeps every caption inside its control ("X=" needs all 13
+// pixels); DejaVu Sans is the fallback.
+QFont windowFont() {
+    QFont font;
+    font.setFamilies({"DejaVu Sans Condensed", "DejaVu Sans"});
+    font.setPixelSize(10);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+template <typename Widget>
+Widget* place(Widget* widget, const layout::Placement& placement) {
+    widget->setObjectName(placement.name);
+    widget->setGeometry(placement.geometry);
+    return widget;
+}
+
+QPushButton* makeButton(std::string_view command, const layout::Placement& placement,
+                        QWidget* parent) {
+    auto* button = place(new QPushButton(commandOf(command).text, parent), placement);
+    button->setAutoDefault(false);
+    clickOnEnter(button);
+    return button;
+}
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The one local file a drop carries; nothing for several, a folder or a remote address.
+std::optional<QString> droppedMapPath(const QMimeData* data) {
+    if (data == nullptr) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    QString path = urls.front().toLocalFile();
+    if (path.isEmpty() || QFileInfo(path).isDir()) return std::nullopt;
+    return path;
+}
+
+// A widget that is never shown, kept only for scripts that find it by name. As a window of
+// its own that is never created, it stays out of the window's accessibility tree, where a
+// hidden child would still be listed. Becoming a window may move it: its place is given again.
+void keepOutOfSight(QWidget* widget, const layout::Placement& placement) {
+    widget->setWindowFlag(Qt::Window);
+    widget->hide();
+    place(widget, placement);
+}
+
+// Trellin's own clipboard record of cells; see blockRecord().
+const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Both forms of the block on the desktop's clipboard.
+void putOnClipboard(const Block& block) {
+    auto* cells = new QMimeData;
+    cells->setData(kCellsMimeType, QByteArray::fromStdString(blockRecord(block)));
+    cells->setText(QString::fromStdString(blockText(block)));
+    QGuiApplication::clipboard()->setMimeData(cells);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent),
+      prompts_(prompts),
+      title_(programTitle(QCoreApplication::applicationFilePath())),
+      saveCodeDialog_({layout::kSaveCodeDialog, true, "text file", "*.txt", "txt"}),
+      saveMapDialog_({layout::kSaveMapDialog, true, "Trellin file", "*.trq", "trq"}),
+      openMapDialog_({layout::kOpenMapDialog, false, "Trellin file", "*.trq", "trq"}) {
+    setObjectName(layout::kWindow.name);
+    setWindowTitle("Trellin");
+    setFont(windowFont());
+    session_ = new LevelSession(this);
+    document_ = &session_->field();
+    commands_ = new CommandKeys(this, *this);
+    createControls();
+    setTabOrder();
+    commands_->setField(fieldView_);
+    commands_->addLineBox(columnBox_);
+    commands_->addLineBox(rowBox_);
+    commands_->setCodeBox(levelCodeBox_);
+    recovery_ = std::make_unique<RecoveryKeeper>(*session_, userRecoveryFolder());
+    // A restored level's file is the one Save proposes.
+    connect(session_, &LevelSession::restored, this, [this](const QString& source) {
+        if (!source.isEmpty()) saveMapDialog_.propose(source);
+    });
+    connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
+    resize(layout::kClientSize);
+    placeOnScreen();
+    palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
+    setAcceptDrops(true);
+}
+
+MainWindow::~MainWindow() = default;
+
+FieldDocument& MainWindow::document() const { return *document_; }
+
+void MainWindow::createControls() {
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName("ClientArea");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setCentralWidget(scrollArea_);
+    auto* client = new QWidget;
+    client->setFixedSize(layout::kControlsExtent);
+    scrollArea_->setWidget(client);
+
+    // Created back to front: the frame lies under the field.
+    fieldFrame_ = place(new Bevel(client), layout::kFieldFrame);
+    fieldView_ = place(new FieldView(*document_, client), layout::kFieldView);
+    connect(fieldView_, &FieldView::pointerMoved, this,
+            [this](Cell cell) { guarded([&] { showCurrentCell(cell); }); });
+    connect(fieldView_, &FieldView::pressed, this,
+            qOverload<Cell, Qt::MouseButton, Qt::KeyboardModifiers>(&MainWindow::pressCell));
+    connect(fieldView_, &FieldView::cursorMoved, this,
+            [this] { showCurrentCell(fieldView_->cursorCell()); });
+    connect(fieldView_, &FieldView::cursorPressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                pressCell(fieldView_->cursorCell(), button, modifiers);
+            });
+
+    palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
+    for (const Material& m : materials()) {
+        palette_->addItem(fromUtf8(m.caption), layout::paletteItem(m.position));
+    }
+    palette_->setItemIndex(kDefaultPosition);
+
+    for (const Material& m : materials()) {
+        auto* swatch = place(new Swatch(client), layout::kSwatches[m.position]);
+        // The space material's swatch stays empty until space is first drawn.
+        if (m.position != kSpacePosition) swatch->setTile(m.tile);
+        swatch->setAccessibleName(fromUtf8(m.caption));
+        swatches_[m.position] = swatch;
+    }
+    connect(document_, &FieldDocument::spaceFirstDrawn, this,
+            [this] { swatches_[kSpacePosition]->setTile(materialAt(kSpacePosition).tile); });
+
+    columnLabel_ = place(new QLabel("X=", client), layout::kColumnLabel);
+    columnBox_ = place(new QLineEdit(client), layout::kColumnBox);
+    rowLabel_ = place(new QLabel("Y=", client), layout::kRowLabel);
+    rowBox_ = place(new QLineEdit(client), layout::kRowBox);
+    columnLabel_->setBuddy(columnBox_);
+    rowLabel_->setBuddy(rowBox_);
+    columnBox_->setAccessibleName("Column");
+    rowBox_->setAccessibleName("Row");
+
+    saveMapButton_ = makeButton("file.save", layout::kSaveMapButton, client);
+    openMapButton_ = makeButton("file.open", layout::kOpenMapButton, client);
+    connect(saveMapButton_, &QPushButton::clicked, this, [this] { commands_->run("file.save"); });
+    connect(openMapButton_, &QPushButton::clicked, this, [this] { commands_->run("file.open"); });
+
+    // The map text buffer is never shown. Save and Open leave the map file's text in it and
+    // the segment list is produced into it, where automation that drives the window by its
+    // control names reads them. It is a QTextEdit because, hidden, it lays nothing out, where a
+    // QPlainTextEdit would spend seconds laying out a megabyte-long line read from a bad file.
+    mapTextBuffer_ = new QTextEdit(client);
+    keepOutOfSight(mapTextBuffer_, layout::kMapTextBuffer);
+    mapTextBuffer_->setAcceptRichText(false);
+    mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    keepTextUnshown(*mapTextBuffer_);
+
+    makeLevelButton_ = makeButton("code.make", layout::kMakeLevelButton, client);
+    connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
+
+    levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    levelCodeBox_->setDocument(&session_->codeText());
+    levelCodeBox_->setAccessibleName("Level code");
+    levelCodeBox_->setWordWrapMode(QTextOption::WrapAnywhere);
+    levelCodeBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    levelCodeBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    levelCodeBox_->setTabChangesFocus(true);
+    levelCodeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(levelCodeBox_, &QWidget::customContextMenuRequested, this,
+            &MainWindow::showCodeBoxMenuAt);
+    layCodeAction_ = commands_->action("code.lay");
+
+    saveCodeButton_ = makeButton("code.save", layout::kSaveCodeButton, client);
+    connect(saveCodeButton_, &QPushButton::clicked, this, [this] { commands_->run("code.save"); });
+    // The segment list is for scripts that read the window, not an everyday command: its
+    // button keeps its place in the layout, hidden, and is clicked by name.
+    segmentsButton_ = makeButton("code.segments", layout::kSegmentsButton, client);
+    keepOutOfSight(segmentsButton_, layout::kSegmentsButton);
+    connect(segmentsButton_, &QPushButton::clicked, this,
+            [this] { commands_->run("code.segments"); });
+
+    for (QWidget* passive : std::initializer_list<QWidget*>{fieldFrame_, palette_}) {
+        passive->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void MainWindow::setTabOrder() {
+    // The palette's buttons stay together in the chain; only the selected one takes Tab.
+    QList<QWidget*> chain;
+    for (int i = 0; i < palette_->count(); ++i) chain.append(palette_->item(i));
+    chain.append({columnBox_, rowBox_, saveCodeButton_, saveMapButton_, openMapButton_,
+                  levelCodeBox_, makeLevelButton_, fieldView_});
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
+    QWidget::setTabOrder(chain.back(), chain.front());
+}
+
+template <typename Body>
+bool MainWindow::guarded(Body&& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& error) {
+        showError(error);
+        return false;
+    }
+}
+
+void MainWindow::showError(const std::exception& error) {
+    prompts_.showError(title_, QString::fromStdString(shownErrorText(error.what())));
+}
+
+void MainWindow::trackPointer(int x, int y) {
+    guarded([&] { showCurrentCell(fieldView_->cellAt({x, y})); });
+}
+
+void MainWindow::showCurrentCell(Cell cell) {
+    currentCell_ = cell;
+    columnBox_->setText(QString::number(cell.x));
+    rowBox_->setText(QString::number(cell.y));
+}
+
+void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    showCurrentCell(cell);
+    pressCell(button, modifiers);
+}
+
+void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    guarded([&] {
+        const std::optional<int> position = positionLaidBy(button, palette_->itemIndex());
+        if (!position) return;
+        document_->press(currentCell_, materialAt(*position), toolOf(modifiers));
+    });
+}
+
+std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
+    const std::optional<QString> path = dialog.execute(prompts_);
+    if (!path) return std::nullopt;
+    return QFile::encodeName(*path).toStdString();
+}
+
+bool MainWindow::saveMap() {
+    bool saved = false;
+    guarded([&] {
+        const std::string text = formatMap(document_->grid());
+        setUnshownCodePageText(*mapTextBuffer_, text);
+        if (const auto path = choosePath(saveMapDialog_)) {
+            saveFileSafely(*path, text);
+            session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
+            document_->markSaved();
+            saved = true;
+        }
+    });
+    return saved;
+}
+
+void MainWindow::openMap() {
+    guarded([&] {
+        if (!settleUnsavedWork("opening another map")) return;
+        if (const auto path = choosePath(openMapDialog_)) readMapFile(*path);
+    });
+}
+
+void MainWindow::openMap(const QString& path) {
+    guarded([&] {
+        if (!settleUnsavedWork("opening another map")) return;
+        readMapFile(QFile::encodeName(path).toStdString());
+    });
+}
+
+void MainWindow::readMapFile(const std::string& path) {
+    std::string text;
+    try {
+        text = readMapText(path);
+    } catch (...) {
+        // A file that cannot be read leaves no earlier text behind.
+        mapTextBuffer_->clear();
+        throw;
+    }
+    setUnshownCodePageText(*mapTextBuffer_, text);
+    document_->loadMap(text);
+    // Only a file read whole is the level's: the copy of work left unsaved names it now.
+    session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
+    recovery_->keep();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedMapPath(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedMapPath(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = droppedMapPath(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    // Read once the drop has ended: a question or an error box must not hold the file
+    // manager's drag open.
+    QTimer::singleShot(0, this, [this, path = *path] { openMap(path); });
+}
+
+void MainWindow::layLevelCode() {
+    guarded(
+        [&] { document_->layField(decodeLevelCode(codePageBytes(*levelCodeBox_->document()))); });
+}
+
+void MainWindow::showCodeBoxMenuAt(const QPoint& position) {
+    const std::unique_ptr<QMenu> menu(levelCodeBox_->createStandardContextMenu(position));
+    menu->addSeparator();
+    menu->addAction(layCodeAction_);
+    menu->exec(levelCodeBox_->viewport()->mapToGlobal(position));
+}
+
+void MainWindow::showCodeBoxMenu() { showCodeBoxMenuAt(levelCodeBox_->cursorRect().center()); }
+
+void MainWindow::makeLevelCode() {
+    guarded([&] {
+        const QString code = QString::fromStdString(levelCode(document_->grid()));
+        // One step of the box's own undo, so Ctrl+Z there brings back what was typed.
+        QTextCursor cursor(levelCodeBox_->document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.insertText(code);
+        cursor.endEditBlock();
+        levelCodeBox_->document()->setModified(false);
+    });
+}
+
+bool MainWindow::saveLevelCode() {
+    bool saved = false;
+    guarded([&] {
+        if (const auto path = choosePath(saveCodeDialog_)) {
+            saveFileSafely(*path, codePageBytes(*levelCodeBox_->document()));
+            levelCodeBox_->document()->setModified(false);
+            saved = true;
+        }
+    });
+    return saved;
+}
+
+void MainWindow::listSegments() {
+    guarded([&] {
+        setUnshownPlainText(*mapTextBuffer_,
+                            QString::fromStdString(segmentList(document_->grid())));
+    });
+}
+
+void MainWindow::copySelection() {
+    guarded([&] {
+        if (const std::optional<Block> block = document_->selectedBlock()) putOnClipboard(*block);
+    });
+}
+
+void MainWindow::cutSelection() {
+    guarded([&] {
+        const std::optional<Block> block = document_->selectedBlock();
+        if (!block) return;
+        putOnClipboard(*block);
+        document_->clearSelected("Cut");
+    });
+}
+
+void MainWindow::pasteClipboard() {
+    guarded([&] {
+        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+        // Read in place: the clipboard may hold megabytes, and every copy costs their size.
+        Block block;
+        if (held != nullptr && held->hasFormat(kCellsMimeType)) {
+            const QByteArray record = held->data(kCellsMimeType);
+            block = parseBlockRecord(viewOf(record));
+        } else {
+            const QByteArray text = held != nullptr ? held->text().toUtf8() : QByteArray();
+            block = parseBlockText(viewOf(text));
+        }
+        document_->paste(block, fieldView_->cursorCell());
+    });
+}
+
+void MainWindow::flipCells(Flip flip) {
+    guarded([&] { document_->flip(flip); });
+}
+
+void MainWindow::moveCells(int dx, int dy) {
+    guarded([&] { document_->move(dx, dy); });
+}
+
+void MainWindow::undo() { document_->history()->undo(); }
+
+void MainWindow::redo() { document_->history()->redo(); }
+
+void MainWindow::pickMaterial(int position) {
+    const bool focusInPalette = palette_->isAncestorOf(QApplication::focusWidget());
+    palette_->setItemIndex(position);
+    if (focusInPalette) palette_->item(position)->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::selectAll() { document_->select({1, 1}, {MapGrid::kField, MapGrid::kField}); }
+
+void MainWindow::clearSelection() { document_->setSelection(std::nullopt); }
+
+Cell MainWindow::cursorCell() const { return fieldView_->cursorCell(); }
+
+void MainWindow::moveCursor(Cell cell, bool select) {
+    if (select) {
+        fieldView_->extendSelection(cell);
+    } else {
+        fieldView_->setCursorCell(cell);
+    }
+}
+
+void MainWindow::pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    pressCell(fieldView_->cursorCell(), button, modifiers);
+}
+
+bool MainWindow::settleUnsavedWork(const QString& action) {
+    const UnsavedWork unsaved = session_->unsavedWork();
+    if (!unsaved.any()) return true;
+    switch (prompts_.askToSaveChanges(title_, unsaved.text() + " Save before " + action + "?")) {
+        case CloseAnswer::Discard:
+            return true;
+        case CloseAnswer::Cancel:
+            return false;
+        case CloseAnswer::Save:
+            break;
+    }
+    // A cancelled dialog or a failed save keeps everything, and whatever was not saved.
+    return !(unsaved.field && !saveMap()) && !(unsaved.code && !saveLevelCode());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settleUnsavedWork("closing")) {
+        // Nothing is left to recover after a normal close.
+        guarded([&] { recovery_->close(); });
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::offerRecovery() {
+    guarded([&] { offerRecoveryCopy(*session_, *recovery_, prompts_, title_); });
+}
+
+void MainWindow::reportRecoveryFailure(const QString& message) {
+    if (recoveryFailureTold_) return;
+    recoveryFailureTold_ = true;
+    showError(LevelError("Unsaved work cannot be kept for recovery after a crash: " +
+                         message.toStdString()));
+}
+
+void MainWindow::placeOnScreen() {
+    move(layout::kWindowPosition);
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    // The frame is not known before the window is shown: the layout's own frame stands in.
+    const QRect available = screen->availableGeometry();
+    const QSize outer = layout::kClientSize + QSize(8, 34);
+    QPoint place = layout::kWindowPosition;
+    place.setX(
+        std::max(available.left(), std::min(place.x(), available.right() + 1 - outer.width())));
+    place.setY(
+        std::max(available.top(), std::min(place.y(), available.bottom() + 1 - outer.height())));
+    move(place);
+}
+
+}  // namespace trellin

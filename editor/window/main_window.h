@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "editor/commands/command_table.h"
+#include "editor/prompts/file_dialog.h"
+#include "level/grid/geometry.h"
+#include "level/grid/map_grid.h"
+#include "level/grid/material.h"
+#include "level/grid/region.h"
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTextEdit;
+class QUndoStack;
+
+namespace trellin {
+
+class Bevel;
+class CommandKeys;
+class FieldDocument;
+class FieldView;
+class LevelSession;
+class MaterialPalette;
+class Prompts;
+class RecoveryKeeper;
+class Swatch;
+
+// The editor's one window: lays out the field's view, the material palette with its
+// swatches, the current-cell boxes, the level code box and the command buttons, and wires
+// them to the field's document. It runs every user action to its end; an error from an
+// action ends that action and reaches the user through showError(), never through Qt's
+// frames. Closing, and Open, with a changed field or a hand-edited code box ask first. Its
+// keys, buttons and menu items run the command table's entries (command_table.h).
+class MainWindow : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    LevelSession& session() const { return *session_; }
+    FieldDocument& document() const;
+    // The cell X= and Y= show: the pointer's, or the cell cursor's when that moved last.
+    Cell currentCell() const { return currentCell_; }
+    const FileDialog& saveMapDialog() const { return saveMapDialog_; }
+    RecoveryKeeper& recovery() const { return *recovery_; }
+
+    FieldView* fieldView() const { return fieldView_; }
+    MaterialPalette* materialPalette() const { return palette_; }
+    Swatch* swatch(int position) const { return swatches_.at(position); }
+    QLineEdit* columnBox() const { return columnBox_; }
+    QLineEdit* rowBox() const { return rowBox_; }
+    QPushButton* saveMapButton() const { return saveMapButton_; }
+    QPushButton* openMapButton() const { return openMapButton_; }
+    QPushButton* makeLevelButton() const { return makeLevelButton_; }
+    QPushButton* saveCodeButton() const { return saveCodeButton_; }
+    QPushButton* segmentsButton() const { return segmentsButton_; }
+    QTextEdit* mapTextBuffer() const { return mapTextBuffer_; }
+    QPlainTextEdit* levelCodeBox() const { return levelCodeBox_; }
+    // The code box's context menu item that lays its level code on the field.
+    QAction* layCodeAction() const { return layCodeAction_; }
+
+    // The one place an error reaches the user: the error box, captioned with the program's
+    // title.
+    void showError(const std::exception& error);
+
+    // The user's actions, one per control event. The pointer at the field view's pixel.
+    void trackPointer(int x, int y);
+    // A press on `cell`, which becomes the current cell. Without Shift or Ctrl a press lays
+    // one cell; Shift draws a line from the anchor, Ctrl+Shift a filled rectangle, Ctrl a
+    // flood fill (see strokes.h).
+    void pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
+    // A press on the current cell.
+    void pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
+    // Save and Save code tell whether they wrote the file.
+    bool saveMap() override;
+    // Open, and Open without its dialog (a map given at start or dropped): each first asks
+    // what to do with unsaved work, as closing does.
+    void openMap() override;
+    void openMap(const QString& path);
+    void makeLevelCode() override;
+    bool saveLevelCode() override;
+    void listSegments() override;
+    void layLevelCode() override;
+    // The code box's menu, at its text cursor.
+    void showCodeBoxMenu() override;
+    void undo() override;
+    void redo() override;
+    // The region commands. Copy and Cut put the selected cells on the desktop's clipboard,
+    // as Trellin's own record and as text rows; Cut then lays space there. Paste lays the
+    // clipboard's cells from the cursor's cell, and reports text that is not rows of codes.
+    void copySelection() override;
+    void cutSelection() override;
+    void pasteClipboard() override;
+    void flipCells(Flip flip) override;
+    void moveCells(int dx, int dy) override;
+    // Selects the palette's item; the focus follows it when it was in the palette.
+    void pickMaterial(int position) override;
+    void selectAll() override;
+    void clearSelection() override;
+    Cell cursorCell() const override;
+    void moveCursor(Cell cell, bool select) override;
+    void pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    // At start: offers the newest recovery copy left by an editor that did not close
+    // normally (see recovery_offer.h).
+    void offerRecovery();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // One dropped local map file is opened as Open opens it; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Runs an action's body; an exception ends it there and goes to showError(). Tells
+    // whether the body ran to its end.
+    template <typename Body>
+    bool guarded(Body&& body);
+
+    void createControls();
+    void showCurrentCell(Cell cell);
+    void setTabOrder();
+    // Where the window goes: its place in the layout, moved just enough to fit the screen.
+    void placeOnScreen();
+    // The path chosen in `dialog` as the file services take it; nothing when cancelled.
+    std::optional<std::string> choosePath(FileDialog& dialog);
+    // Open's work after its dialog, on a path as the file services take it. The file
+    // becomes the level's (the one a recovery copy names) only once it was read whole.
+    void readMapFile(const std::string& path);
+    void showCodeBoxMenuAt(const QPoint& position);
+    // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
+    // it, and saves it if so; tells whether the action may go on.
+    bool settleUnsavedWork(const QString& action);
+    // Tells once per run that unsaved work cannot be kept, and why.
+    void reportRecoveryFailure(const QString& message);
+
+    Prompts& prompts_;
+    QString title_;
+    LevelSession* session_ = nullptr;
+    FieldDocument* document_ = nullptr;
+    Cell currentCell_;
+    CommandKeys* commands_ = nullptr;
+    QAction* layCodeAction_ = nullptr;
+
+    FileDialog saveCodeDialog_;
+    FileDialog saveMapDialog_;
+    FileDialog openMapDialog_;
+    // Goes before the controls it watches (a member, not a child).
+    std::unique_ptr<RecoveryKeeper> recovery_;
+    bool recoveryFailureTold_ = false;
+
+    QScrollArea* scrollArea_ = nullptr;
+    Bevel* fieldFrame_ = nullptr;
+    FieldView* fieldView_ = nullptr;
+    MaterialPalette* palette_ = nullptr;
+    std::array<Swatch*, kMaterialCount> swatches_{};
+    QLabel* columnLabel_ = nullptr;
+    QLineEdit* columnBox_ = nullptr;
+    QLabel* rowLabel_ = nullptr;
+    QLineEdit* rowBox_ = nullptr;
+    QPushButton* saveMapButton_ = nullptr;
+    QPushButton* openMapButton_ = nullptr;
+    QTextEdit* mapTextBuffer_ = nullptr;
+    QPushButton* makeLevelButton_ = nullptr;
+    QPlainTextEdit* levelCodeBox_ = nullptr;
+    QPushButton* saveCodeButton_ = nullptr;
+    QPushButton* segmentsButton_ = nullptr;
+};
+
+}  // namespace trellin

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "level/picture/field_picture.h"
+
+#include <array>
+#include <cstring>
+
+namespace trellin {
+namespace {
+
+constexpr std::uint8_t kWhite = 255;
+constexpr std::uint8_t kBlack = 0;
+
+constexpr SquareBits kWhiteSquare = [] {
+    SquareBits bits;
+    bits.rows.fill(0xffff);
+    return bits;
+}();
+
+// Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
+constexpr auto kBytesOfBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned i = 0; i < 8; ++i) table[bits][i] = (bits >> (7 - i)) & 1u ? kWhite : kBlack;
+    }
+    return table;
+}();
+
+// A bit row as the square's 16 pixels: two 8-byte copies, fewer steps than building them.
+void writeRow(std::uint8_t* line, unsigned row) {
+    std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
+    std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
+}
+
+}  // namespace
+
+bool FieldPicture::inside(const Square& sq) {
+    return sq.left >= 0 && sq.top >= 0 && sq.right <= kSize && sq.bottom <= kSize;
+}
+
+void FieldPicture::create() {
+    if (exists()) return;
+    pixels_.assign(std::size_t{kSize} * kSize, kWhite);
+    squares_.assign(std::size_t{kCells} * kCells, kWhiteSquare);
+}
+
+std::size_t FieldPicture::indexOf(Cell cell) {
+    return static_cast<std::size_t>(cellIndex(cell, kCells));
+}
+
+bool FieldPicture::isWhite(int px, int py) const {
+    if (!exists() || px < 0 || py < 0 || px >= kSize || py >= kSize) return true;
+    return pixels_[static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px)] != kBlack;
+}
+
+void FieldPicture::drawTile(Cell cell, const Tile& tile) { setSquare(cell, squareOfTile(tile)); }
+
+bool FieldPicture::drawCode(Cell cell, std::int32_t code) {
+    const Material* material = materialOfCode(code);
+    if (material == nullptr) return false;
+    drawTile(cell, material->tile);
+    return true;
+}
+
+SquareBits FieldPicture::square(Cell cell) const {
+    // Squares lie on the 16-pixel grid, so one not inside the picture lies wholly outside.
+    if (!exists() || !inside(squareOfCell(cell))) return kWhiteSquare;
+    return squares_[indexOf(cell)];
+}
+
+void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
+    create();
+    const Square sq = squareOfCell(cell);
+    if (!inside(sq)) return;
+    squares_[indexOf(cell)] = bits;
+#pragma GCC unroll 16
+    for (int dy = 0; dy < kCellPixels; ++dy) {
+        std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
+                             static_cast<std::size_t>(sq.left);
+        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
+    }
+}
+
+}  // namespace trellin

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "level/grid/geometry.h"
+#include "level/grid/material.h"
+#include "level/grid/tile.h"
+
+namespace trellin {
+
+// The picture of the field, as the editor shows it and the converter renders it:
+// kFieldPixels x kFieldPixels pixels, one byte each, 0 black and 255 white, rows top first.
+// It does not exist until the first cell is drawn; then it is made white and keeps every
+// square drawn into it. Nothing here throws.
+class FieldPicture {
+public:
+    static constexpr int kSize = kFieldPixels;
+
+    bool exists() const { return !pixels_.empty(); }
+
+    // kSize * kSize bytes once the picture exists; null before.
+    const std::uint8_t* pixels() const { return exists() ? pixels_.data() : nullptr; }
+
+    // White where the picture does not exist or the point lies outside it.
+    bool isWhite(int px, int py) const;
+
+    // Draws `tile` into the cell's square as squareOfTile() makes it. Creates the
+    // picture first; a square not inside the picture then draws nothing.
+    void drawTile(Cell cell, const Tile& tile);
+
+    // Draws the tile of `code` as drawTile() does. A code without a tile draws nothing,
+    // does not create the picture, and gives false.
+    bool drawCode(Cell cell, std::int32_t code);
+
+    // The cell's square as it is now (white where the picture does not exist or the square
+    // lies outside it), and the same put back; putting back creates the picture.
+    SquareBits square(Cell cell) const;
+    void setSquare(Cell cell, const SquareBits& bits);
+
+private:
+    static constexpr int kCells = kSize / kCellPixels;
+    static bool inside(const Square& sq);
+    static std::size_t indexOf(Cell cell);
+    void create();
+
+    std::vector<std::uint8_t> pixels_;
+    // Each square as last drawn, row by row: the history reads hundreds a step, and
+    // reading them back from the pixels cost more than the drawing.
+    std::vector<SquareBits> squares_;
+};
+
+}  // namespace trellin
