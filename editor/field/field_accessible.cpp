@@ -59,8 +59,8 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) return {};
-        const Square sq = squareOfCell(cell_);
-        return {view_->mapToGlobal(QPoint(sq.left, sq.top)), QSize(kCellPixels, kCellPixels)};
+        const QRect pixels = view_->cellRect(cell_);
+        return {view_->mapToGlobal(pixels.topLeft()), pixels.size()};
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {

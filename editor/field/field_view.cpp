@@ -197,6 +197,8 @@ QPoint FieldView::pixelOf(const QMouseEvent& event, QPoint receiverOrigin) const
 
 Cell FieldView::cellAt(QPoint pixel) const { return cellOfPoint(pixel.x(), pixel.y()); }
 
+QRect FieldView::cellRect(Cell cell) const { return rectOfCell(cell); }
+
 void FieldView::mouseMoveEvent(QMouseEvent* event) { movePointer(pixelOf(*event, {})); }
 
 void FieldView::movePointer(QPoint pixel) {

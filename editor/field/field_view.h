@@ -34,6 +34,8 @@ public:
     // The field cell under the view's pixel, the view's one way from pixels to cells;
     // outside the view it counts on as cellOfPoint() does.
     Cell cellAt(QPoint pixel) const;
+    // The view's pixels a field cell covers: cellAt()'s other way.
+    QRect cellRect(Cell cell) const;
     // The field cell the keys act at; (1, 1) at start.
     Cell cursorCell() const { return cursor_; }
     // Moves the cursor to a field cell, which becomes the current cell (cursorMoved()); a
