@@ -80,7 +80,8 @@ struct Graph {
         if (!node[to]) return;
         auto& out = next[from];
         const auto end = out.begin() + count[from];
-        if (std::find(out.begin(), end, to) == end) out[count[from]++] = static_cast<std::int16_t>(to);
+        if (std::find(out.begin(), end, to) == end)
+            out[count[from]++] = static_cast<std::int16_t>(to);
     }
 };
 
@@ -202,7 +203,7 @@ Components strongComponents(const Graph& g) {
 }
 
 struct BoundVerdict {
-    Flags reached{};      // from the start, before the last box is taken
+    Flags reached{};       // from the start, before the last box is taken
     bool oneWalk = false;  // one walk takes every box
     bool wayOut = false;   // ... and then reaches row 1
 };
@@ -226,26 +227,35 @@ BoundVerdict judge(const Field& field, const Bound& bound, int start,
     const Components comp = strongComponents(g);
 
     // The most box components any path of the component DAG passes, from each component;
-    // a successor always has a lower number, so ascending order sees it first.
-    std::vector<std::uint8_t> hasBox(static_cast<std::size_t>(comp.count), 0);
-    for (const int b : boxes) hasBox[static_cast<std::size_t>(comp.of[b])] = 1;
-    std::vector<std::vector<int>> members(static_cast<std::size_t>(comp.count));
+    // a successor always has a lower number, so ascending order sees it first. The cells
+    // are sorted by component (a counting sort) so that each is visited once.
+    std::array<std::uint8_t, kCells> hasBox{};
+    for (const int b : boxes) hasBox[comp.of[b]] = 1;
+    std::array<std::int16_t, kCells + 1> first{};
     for (int i = 0; i < kCells; ++i) {
-        if (comp.of[i] >= 0) members[static_cast<std::size_t>(comp.of[i])].push_back(i);
+        if (comp.of[i] >= 0) ++first[comp.of[i] + 1];
     }
-    std::vector<int> most(static_cast<std::size_t>(comp.count), 0);
+    for (int c = 0; c < comp.count; ++c) first[c + 1] += first[c];
+    std::array<std::int16_t, kCells> byComponent{};
+    std::array<std::int16_t, kCells> filled = {};
+    for (int i = 0; i < kCells; ++i) {
+        if (comp.of[i] >= 0)
+            byComponent[first[comp.of[i]] + filled[comp.of[i]]++] = static_cast<std::int16_t>(i);
+    }
+    std::array<int, kCells> most{};
     for (int c = 0; c < comp.count; ++c) {
         int after = 0;
-        for (const int i : members[static_cast<std::size_t>(c)]) {
-            for (int k = 0; k < g.count[i]; ++k) {
-                const int d = comp.of[g.next[i][k]];
-                if (d != c) after = std::max(after, most[static_cast<std::size_t>(d)]);
+        for (int k = first[c]; k < first[c + 1]; ++k) {
+            const int i = byComponent[k];
+            for (int e = 0; e < g.count[i]; ++e) {
+                const int d = comp.of[g.next[i][e]];
+                if (d != c) after = std::max(after, most[d]);
             }
         }
-        most[static_cast<std::size_t>(c)] = after + hasBox[static_cast<std::size_t>(c)];
+        most[c] = after + hasBox[c];
     }
     const int boxComponents = static_cast<int>(std::count(hasBox.begin(), hasBox.end(), 1));
-    v.oneWalk = most[static_cast<std::size_t>(comp.of[start])] == boxComponents;
+    v.oneWalk = most[comp.of[start]] == boxComponents;
     if (!v.oneWalk) return v;
 
     // The last box is taken in the box component that comes last, the lowest number.
@@ -330,7 +340,8 @@ std::vector<ReachFinding> checkReach(const MapGrid& grid) {
     if (oneWalk > worst) findings.push_back({ReachFinding::Kind::OneWalk, oneWalk, {}});
     if (upper.oneWalk) {
         findings.push_back({ReachFinding::Kind::WayOut,
-                            severityOf(lower.oneWalk && lower.wayOut, upper.wayOut), {}});
+                            severityOf(lower.oneWalk && lower.wayOut, upper.wayOut),
+                            {}});
     }
     return findings;
 }

@@ -340,7 +340,8 @@ TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
     const std::string enemyLines =
         enemy + ": box at column 3, row 20 needs digging by these rules: play-test it\n" + enemy +
         ": the way out (row 1) needs digging after the last box by these rules: play-test it\n";
-    const std::string sealedLines = sealed + ": box at column 3, row 20 is unreachable by these rules\n";
+    const std::string sealedLines =
+        sealed + ": box at column 3, row 20 is unreachable by these rules\n";
 
     struct Case {
         std::vector<std::string> args;
@@ -353,7 +354,9 @@ TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
         {{"check", "--reach", enemy}, 0, enemyLines},
         {{"check", enemy, sealed}, 0, ""},
         {{"check", sealed, "--reach"}, 1, sealedLines},
-        {{"check", "--reach", border}, 1, border + ": cell 21,3 holds 5, which the level code leaves out\n"},
+        {{"check", "--reach", border},
+         1,
+         border + ": cell 21,3 holds 5, which the level code leaves out\n"},
         {{"check", "--reach", enemy, clean, sealed}, 1, enemyLines + sealedLines},
     };
     for (const Case& c : cases) {

@@ -26,21 +26,45 @@ MapGrid drawn(const std::vector<std::string>& rows) {
     for (int y = 1; y <= 20; ++y) {
         const std::string& row = rows.at(static_cast<std::size_t>(y - 1));
         for (int x = 1; x <= 20; ++x) {
-            const char c = x <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x - 1)] : '@';
+            const char c =
+                x <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x - 1)] : '@';
             std::int32_t code = 0;
             switch (c) {
-                case '.': code = 0; break;
-                case '#': code = 5; break;
-                case '@': code = 6; break;
-                case 'H': code = 2; break;
-                case '-': code = 1; break;
-                case '$': code = -2; break;
-                case 'S': code = -3; break;
-                case 'T': code = -4; break;
-                case 'E': code = -5; break;
-                case 'P': code = -6; break;
-                case '7': code = 7; break;
-                default: ADD_FAILURE() << "no such map character: " << c;
+                case '.':
+                    code = 0;
+                    break;
+                case '#':
+                    code = 5;
+                    break;
+                case '@':
+                    code = 6;
+                    break;
+                case 'H':
+                    code = 2;
+                    break;
+                case '-':
+                    code = 1;
+                    break;
+                case '$':
+                    code = -2;
+                    break;
+                case 'S':
+                    code = -3;
+                    break;
+                case 'T':
+                    code = -4;
+                    break;
+                case 'E':
+                    code = -5;
+                    break;
+                case 'P':
+                    code = -6;
+                    break;
+                case '7':
+                    code = 7;
+                    break;
+                default:
+                    ADD_FAILURE() << "no such map character: " << c;
             }
             g.set(x, y, code);
         }
@@ -78,12 +102,10 @@ TEST(Reach, HandMadeMaps) {
          {box(4, 20, Severity::PlayTest), wayOut(Severity::PlayTest)}},
         {"two boxes on either side of a one-way drop",
          repeated("", 16) + std::vector<std::string>{"@@.P.@@", "@@.@.@@", "@$.@.$@", ""},
-         {box(2, 19, Severity::Certain), box(6, 19, Severity::Certain),
-          oneWalk(Severity::Error)}},
+         {box(2, 19, Severity::Certain), box(6, 19, Severity::Certain), oneWalk(Severity::Error)}},
         {"the way out only before the drop to the last box",
          repeated("H", 16) + std::vector<std::string>{"HP$..", "@@@@.", "@@@@.$", ""},
-         {box(3, 17, Severity::Certain), box(6, 19, Severity::Certain),
-          wayOut(Severity::Error)}},
+         {box(3, 17, Severity::Certain), box(6, 19, Severity::Certain), wayOut(Severity::Error)}},
         {"a rescue ladder that is the way out",
          repeated("@@S", 19) + std::vector<std::string>{"P$S"},
          {box(2, 20, Severity::Certain), wayOut(Severity::Certain)}},
@@ -120,7 +142,8 @@ TEST(Reach, HandMadeMaps) {
         {"no boxes, no way up",
          repeated("", 19) + std::vector<std::string>{"P.."},
          {wayOut(Severity::Error)}},
-        {"the start in row 1", std::vector<std::string>{"P"} + repeated("", 19),
+        {"the start in row 1",
+         std::vector<std::string>{"P"} + repeated("", 19),
          {wayOut(Severity::Certain)}},
         {"no player", repeated("", 19) + std::vector<std::string>{"$.H"}, {}},
         {"two players", repeated("", 19) + std::vector<std::string>{"P$P"}, {}},
@@ -133,14 +156,17 @@ TEST(Reach, HandMadeMaps) {
 
 TEST(Reach, FindingTexts) {
     const std::vector<std::pair<ReachFinding, std::string>> texts = {
-        {box(3, 5, Severity::Certain), "box at column 3, row 5 is reachable without digging by these rules"},
-        {box(3, 5, Severity::PlayTest), "box at column 3, row 5 needs digging by these rules: play-test it"},
+        {box(3, 5, Severity::Certain),
+         "box at column 3, row 5 is reachable without digging by these rules"},
+        {box(3, 5, Severity::PlayTest),
+         "box at column 3, row 5 needs digging by these rules: play-test it"},
         {box(20, 1, Severity::Error), "box at column 20, row 1 is unreachable by these rules"},
         {wayOut(Severity::Certain),
          "the way out (row 1) is reachable after the last box without digging by these rules"},
         {wayOut(Severity::PlayTest),
          "the way out (row 1) needs digging after the last box by these rules: play-test it"},
-        {wayOut(Severity::Error), "the way out (row 1) is unreachable after the last box by these rules"},
+        {wayOut(Severity::Error),
+         "the way out (row 1) is unreachable after the last box by these rules"},
         {oneWalk(Severity::PlayTest),
          "the boxes can be taken in one walk only with digging by these rules: play-test it"},
         {oneWalk(Severity::Error), "the boxes cannot all be taken in one walk by these rules"},
@@ -237,8 +263,8 @@ private:
             if (s.taken == full() && s.y == 1) won_ = true;
             const bool onLadder = ladder(s.x, s.y, s.taken);
             const bool onRope = g_.at(s.x, s.y) == 1;
-            const bool stands = s.y == 20 || onLadder || onRope ||
-                                solid(s.x, s.y + 1, s.dug) || ladder(s.x, s.y + 1, s.taken);
+            const bool stands = s.y == 20 || onLadder || onRope || solid(s.x, s.y + 1, s.dug) ||
+                                ladder(s.x, s.y + 1, s.taken);
             const auto go = [&](int x, int y) {
                 if (open(x, y, s.dug)) visit({x, y, s.taken, s.dug});
             };
@@ -275,8 +301,12 @@ private:
 // few of the rest, with one player, at most three boxes and at most five bricks, so that
 // every state of a walk can be searched.
 MapGrid randomRoom(std::mt19937& rng) {
-    const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(1, 100)(rng) <= percent; };
-    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(1, 100)(rng) <= percent;
+    };
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
     // Half of them low, on a concrete floor, where more of the room is in reach.
     const int height = chance(50) ? 20 : between(4, 9);
     MapGrid g;
