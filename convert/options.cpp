@@ -137,9 +137,10 @@ Options:
               below 320 each pixel is the grey mean of the area it covers; from 320 up
               pixels become whole blocks, 320 x (N / 320, rounded down) square
   --reach     check: also whether the player can take every box and then reach row 1,
-              by the movement rules of docs/reachability.md: a line for each box or
-              way that needs digging (play-test it) or is unreachable, and for boxes
-              that cannot all be taken in one walk; a map with one player figure only
+              by the movement rules of Trellin's docs/reachability.md: one line for
+              each box, and for the way out, that only a walk that digs reaches
+              (play-test it) or none does, and one when no single walk takes every
+              box; nothing for a map without exactly one player figure
   -h, --help  show this text
   --version   show the program's version
 
