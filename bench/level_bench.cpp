@@ -9,6 +9,7 @@
 #include "level/grid/material.h"
 #include "level/recovery/recovery_writer.h"
 #include "level/formats/segment_list.h"
+#include "level/checks/reach.h"
 #include "tests/support/random_map.h"
 
 namespace trellin {
@@ -47,6 +48,25 @@ void BM_ParseMap(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseMap);
+
+// The reach check's hardest map found among floors of bricks cut by ladders, ropes and
+// traps, rooms of boxes over bricks and random mixes: boxes and ladders in a checkerboard.
+// Every cell is a node with up to four moves, 200 boxes fall into one component, and each
+// bound searches it several times.
+MapGrid reachWorstMap() {
+    MapGrid g;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) g.set(x, y, (x + y) % 2 ? -2 : 2);
+    }
+    g.set(1, 20, -6);
+    return g;
+}
+
+void BM_CheckReach(benchmark::State& state) {
+    const MapGrid g = reachWorstMap();
+    for (auto _ : state) benchmark::DoNotOptimize(checkReach(g));
+}
+BENCHMARK(BM_CheckReach)->Unit(benchmark::kMicrosecond);
 
 // From the hand-off of a full map's recovery copy (with a 1,000-character code text) until
 // it is on disk: the writer's thread writes it with the safe save, fsync included. The

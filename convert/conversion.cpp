@@ -5,37 +5,46 @@
 #include "convert/input.h"
 #include "convert/terminal_text.h"
 #include "level/formats/level_code.h"
-#include "level/formats/map_check.h"
+#include "level/checks/map_check.h"
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
+#include "level/checks/reach.h"
 
 namespace trellin {
 namespace {
 
-std::string findingLines(const std::string& path) {
-    std::string lines;
+Converted findingLines(const std::string& path, bool reach) {
+    Converted out;
     // A map pack's file names reach the terminal as its errors do: controls as escapes.
     const std::string name = visibleControls(path);
-    for (const MapFinding& finding : checkMap(readInputMap(path))) {
-        lines += name + ": " + finding.text() + "\n";
+    const MapGrid grid = readInputMap(path);
+    for (const MapFinding& finding : checkMap(grid)) {
+        out.bytes += name + ": " + finding.text() + "\n";
+        out.failsCheck = true;
     }
-    return lines;
+    if (!reach) return out;
+    for (const ReachFinding& finding : checkReach(grid)) {
+        if (finding.severity == ReachFinding::Severity::Certain) continue;
+        out.bytes += name + ": " + finding.text() + "\n";
+        if (finding.severity == ReachFinding::Severity::Error) out.failsCheck = true;
+    }
+    return out;
 }
 
 }  // namespace
 
-std::string convertInput(const Options& options, const std::string& path) {
+Converted convertInput(const Options& options, const std::string& path) {
     switch (options.command) {
         case Command::Level:
-            return levelCode(readInputMap(path));
+            return {levelCode(readInputMap(path))};
         case Command::Segments:
-            return segmentList(readInputMap(path));
+            return {segmentList(readInputMap(path))};
         case Command::Render:
-            return fieldPng(readInputMapText(path), {options.scale, options.size});
+            return {fieldPng(readInputMapText(path), {options.scale, options.size})};
         case Command::Decode:
-            return formatMap(decodeLevelCode(readCodeInput(path)));
+            return {formatMap(decodeLevelCode(readCodeInput(path)))};
         case Command::Check:
-            return findingLines(path);
+            return findingLines(path, options.reach);
     }
     return {};
 }

@@ -115,13 +115,14 @@ std::vector<Job> planJobs(const Options& options) {
 
 bool runJob(const Job& job, const Options& options) {
     if (!job.conflict.empty()) throw LevelError(job.conflict);
-    const std::string result = convertInput(options, job.input);
+    const Converted result = convertInput(options, job.input);
     if (job.output.empty()) {
-        writeOut(STDOUT_FILENO, result);
-    } else if (!writeDirectly(job.output, result)) {
-        options.inPlace ? saveFileInPlace(job.output, result) : saveFileSafely(job.output, result);
+        writeOut(STDOUT_FILENO, result.bytes);
+    } else if (!writeDirectly(job.output, result.bytes)) {
+        options.inPlace ? saveFileInPlace(job.output, result.bytes)
+                        : saveFileSafely(job.output, result.bytes);
     }
-    return options.command != Command::Check || result.empty();
+    return !result.failsCheck;
 }
 
 }  // namespace trellin

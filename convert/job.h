@@ -27,7 +27,8 @@ std::vector<Job> planJobs(const Options& options);
 // output only once all is converted.
 // An output that is not a regular file (a device, a FIFO) is written directly, and one that
 // is the standard output or error stream through that stream. Returns false when check
-// found something in the input (its findings are written all the same), true otherwise.
+// found something that fails it in the input (its findings are written all the same), true
+// otherwise.
 // Throws LevelError.
 bool runJob(const Job& job, const Options& options);
 

@@ -74,6 +74,9 @@ Options parseOptions(std::span<const std::string_view> args) {
             if (options.output) throw UsageError("-o given twice");
             options.output = std::string(value());
             if (options.output->empty()) throw UsageError("-o needs a file or folder name");
+        } else if (arg == "--reach") {
+            if (options.command != Command::Check) throw UsageError("--reach is for check only");
+            options.reach = true;
         } else if (arg == "--in-place") {
             if (options.command == Command::Check) throw UsageError("check takes no --in-place");
             options.inPlace = true;
@@ -116,7 +119,7 @@ Commands:
   render MAP [--scale N | --size N]
                            a PNG picture of the field, 320 x 320 pixels times N (1 to 8)
   decode CODE              the map file (.trq) of a level code file
-  check MAP...             one line "MAP: FINDING" per finding in each map: no player
+  check [--reach] MAP...   one line "MAP: FINDING" per finding in each map: no player
                            figure (-6) or more than one, a field cell holding a code that is
                            no material of the palette, a cell of column or row 21 that is
                            not 0 (the level code leaves it out); nothing for a clean map
@@ -133,14 +136,20 @@ Options:
   --size N    render: the picture fitted into N x N pixels (16 to 2560), for thumbnails;
               below 320 each pixel is the grey mean of the area it covers; from 320 up
               pixels become whole blocks, 320 x (N / 320, rounded down) square
+  --reach     check: also whether the player can take every box and then reach row 1,
+              by the movement rules of Trellin's docs/reachability.md: one line for
+              each box, and for the way out, that only a walk that digs reaches
+              (play-test it) or none does, and one when no single walk takes every
+              box; nothing for a map without exactly one player figure
   -h, --help  show this text
   --version   show the program's version
 
 INPUT and OUT may be "-" for standard input and output.
 
-Exit status: 0 when every input was converted (check: every map is clean); 1 when one
-could not be read, converted or written, or check found something (the others are still
-done); 2 for a command line that makes no sense.
+Exit status: 0 when every input was converted (check: every map is clean; with --reach,
+findings that only ask for a play-test still count as clean); 1 when one could not be
+read, converted or written, or check found something (the others are still done); 2 for
+a command line that makes no sense.
 )";
 }
 

@@ -22,6 +22,7 @@ struct Options {
     int size = 0;                       // render --size; 0: none, --scale holds
     std::vector<std::string> inputs;    // "-" is standard input
     bool inPlace = false;               // --in-place: an -o file is rewritten, not replaced
+    bool reach = false;                 // check --reach: the reach findings too
     bool help = false;
     bool version = false;
 };

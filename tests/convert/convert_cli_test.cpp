@@ -313,6 +313,67 @@ TEST(ConvertCli, CheckPrintsOneLinePerFindingAndFailsWhenAny) {
     EXPECT_EQ(r.out, dir.file("\\x1b]0;owned\\x07.trq") + ": no player figure (code -6)\n");
 }
 
+// A player on the bottom row, a box two cells to the right and a ladder up to row 1 beyond
+// it; `between` is the cell between the player and the box.
+MapGrid boxLevel(std::int32_t between) {
+    MapGrid g;
+    g.set(1, 20, -6);
+    g.set(2, 20, between);
+    g.set(3, 20, -2);
+    for (int y = 1; y <= 20; ++y) g.set(4, y, 2);
+    return g;
+}
+
+TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
+    TempDir dir;
+    const std::string clean = dir.file("clean.trq");
+    const std::string enemy = dir.file("enemy.trq");
+    const std::string sealed = dir.file("sealed.trq");
+    const std::string border = dir.file("border.trq");
+    writeBytes(clean, formatMap(boxLevel(0)));
+    writeBytes(enemy, formatMap(boxLevel(-5)));
+    writeBytes(sealed, formatMap(boxLevel(6)));
+    MapGrid g = boxLevel(0);
+    g.set(21, 3, 5);
+    writeBytes(border, formatMap(g));
+
+    const std::string enemyLines =
+        enemy + ": box at column 3, row 20 needs digging by these rules: play-test it\n" + enemy +
+        ": the way out (row 1) needs digging after the last box by these rules: play-test it\n";
+    const std::string sealedLines =
+        sealed + ": box at column 3, row 20 is unreachable by these rules\n";
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"check", "--reach", clean}, 0, ""},
+        // Play-test findings alone are warnings; plain check sees nothing in these maps.
+        {{"check", "--reach", enemy}, 0, enemyLines},
+        {{"check", enemy, sealed}, 0, ""},
+        {{"check", sealed, "--reach"}, 1, sealedLines},
+        {{"check", "--reach", border},
+         1,
+         border + ": cell 21,3 holds 5, which the level code leaves out\n"},
+        {{"check", "--reach", enemy, clean, sealed}, 1, enemyLines + sealedLines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const RunResult r = runConvert(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+
+    // Reading errors are reported as for plain check.
+    const RunResult r = runConvert({"check", "--reach", dir.file("gone.trq")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Cannot open file " + dir.file("gone.trq") + ".\n");
+}
+
 TEST(ConvertCli, MapFailingAtABadLineWritesNothing) {
     TempDir dir;
     std::string text;
@@ -487,7 +548,7 @@ TEST(ConvertCli, UsageErrorsAndHelp) {
     const RunResult help = runConvert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: trellin-convert")) << help.out;
-    for (const char* word : {"check MAP...", "--size N", "--version"}) {
+    for (const char* word : {"check [--reach] MAP...", "--reach", "--size N", "--version"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.err, "");

@@ -46,6 +46,8 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     o = parse({"check", "a.trq", "b.trq", "-"});
     EXPECT_EQ(o.command, Command::Check);
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.trq", "b.trq", "-"}));
+    EXPECT_FALSE(o.reach);
+    EXPECT_TRUE(parse({"check", "a.trq", "--reach"}).reach);
 
     EXPECT_TRUE(parse({"--version"}).version);
     EXPECT_TRUE(parse({"render", "a.trq", "--version"}).version);

@@ -46,6 +46,7 @@ inline std::vector<UsageCase> optionUsageErrors() {
         {{"render", "--in-place", "a.trq"}, "--in-place needs -o with a file or folder"},
         {{"render", "--in-place", "-o", "-", "a.trq"}, "--in-place needs -o with a file or folder"},
         {{"check", "--in-place", "a.trq"}, "check takes no --in-place"},
+        {{"level", "--reach", "a.trq"}, "--reach is for check only"},
     };
 }
 

@@ -37,7 +37,7 @@ expected=(
     share/doc/trellin/README.md share/doc/trellin/docs/screenshot.png
     share/doc/trellin/docs/selection.png
     share/doc/trellin/docs/performance.md share/doc/trellin/docs/reliability.md
-    share/doc/trellin/docs/architecture.md
+    share/doc/trellin/docs/architecture.md share/doc/trellin/docs/reachability.md
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/$app_id.png"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "level/formats/map_check.h"
+#include "level/checks/map_check.h"
 
 #include "level/grid/material.h"
 

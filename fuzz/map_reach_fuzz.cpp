@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: MIT
+// The reach check on the map reader's inputs: the map a text reads to (up to a bad line, as
+// the editor keeps it), and the same bytes taken as palette materials, one byte a cell, for
+// fields that look like levels. Whatever the cells hold, the check must end, agree with
+// itself and give its findings in the order and shape its contract says.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "level/text/level_error.h"
+#include "level/formats/map_format.h"
+#include "level/grid/material.h"
+#include "level/checks/reach.h"
+
+namespace {
+
+using trellin::Cell;
+using trellin::MapGrid;
+using trellin::ReachFinding;
+
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "map_reach_fuzz: %s\n", what);
+    std::abort();
+}
+
+void checkFindings(const MapGrid& grid) {
+    const std::vector<ReachFinding> findings = trellin::checkReach(grid);
+    check(findings == trellin::checkReach(grid), "two checks of the same map differ");
+
+    std::vector<Cell> boxes;
+    int players = 0;
+    for (int y = 1; y <= MapGrid::kField; ++y) {
+        for (int x = 1; x <= MapGrid::kField; ++x) {
+            if (grid.at(x, y) == -2) boxes.push_back({x, y});
+            if (grid.at(x, y) == -6) ++players;
+        }
+    }
+    if (players != 1) {
+        check(findings.empty(), "findings without exactly one player");
+        return;
+    }
+
+    // One finding per box in map file order, then at most OneWalk, then at most WayOut.
+    check(findings.size() >= boxes.size(), "a box without its finding");
+    auto worst = ReachFinding::Severity::Certain;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        check(findings[i].kind == ReachFinding::Kind::Box && findings[i].cell == boxes[i],
+              "box findings out of map file order");
+        worst = std::max(worst, findings[i].severity);
+    }
+    std::size_t next = boxes.size();
+    bool walkImpossible = worst == ReachFinding::Severity::Error;
+    if (next < findings.size() && findings[next].kind == ReachFinding::Kind::OneWalk) {
+        check(findings[next].severity > worst, "a one-walk finding that tells nothing more");
+        walkImpossible = findings[next].severity == ReachFinding::Severity::Error;
+        ++next;
+    }
+    // The way out is judged exactly when some walk, digging or not, can take every box.
+    const bool wayOut = next < findings.size() && findings[next].kind == ReachFinding::Kind::WayOut;
+    check(wayOut != walkImpossible, "the way out is judged without a walk taking every box");
+    if (wayOut) {
+        check(findings[next].severity >= worst, "the way out is surer than a box before it");
+        ++next;
+    }
+    check(next == findings.size(), "findings beyond the contract");
+    for (const ReachFinding& f : findings) check(!f.text().empty(), "a finding without text");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    MapGrid read;
+    try {
+        trellin::parseMap(text, read);
+    } catch (const trellin::LevelError&) {
+        // The cells before the bad line stay, as they do in the editor.
+    }
+    checkFindings(read);
+
+    // Bytes as materials but the player, who stands where the first two bytes say.
+    MapGrid materials;
+    std::vector<std::int32_t> codes;
+    for (const trellin::Material& m : trellin::materials()) {
+        if (m.code != -6) codes.push_back(m.code);
+    }
+    for (std::size_t i = 0; i < size && i < 400; ++i) {
+        materials.set(static_cast<int>(i % 20) + 1, static_cast<int>(i / 20) + 1,
+                      codes[data[i] % codes.size()]);
+    }
+    if (size >= 2) materials.set(data[0] % 20 + 1, data[1] % 20 + 1, -6);
+    checkFindings(materials);
+    return 0;
+}

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: MIT
+#include "level/checks/reach.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace trellin {
+namespace {
+
+using Kind = ReachFinding::Kind;
+using Severity = ReachFinding::Severity;
+
+// Draws a field from 20 rows of text, one character a cell:
+//   . space   # bricks   @ concrete   H ladder   - rope   $ box   S rescue ladder
+//   T trap    E enemy    P player     7 code 7, no material
+// Cells past the end of a row are concrete, so a small drawing is a closed room.
+MapGrid drawn(const std::vector<std::string>& rows) {
+    EXPECT_EQ(rows.size(), 20u);
+    MapGrid g;
+    for (int y = 1; y <= 20; ++y) {
+        const std::string& row = rows.at(static_cast<std::size_t>(y - 1));
+        for (int x = 1; x <= 20; ++x) {
+            const char c =
+                x <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x - 1)] : '@';
+            std::int32_t code = 0;
+            switch (c) {
+                case '.':
+                    code = 0;
+                    break;
+                case '#':
+                    code = 5;
+                    break;
+                case '@':
+                    code = 6;
+                    break;
+                case 'H':
+                    code = 2;
+                    break;
+                case '-':
+                    code = 1;
+                    break;
+                case '$':
+                    code = -2;
+                    break;
+                case 'S':
+                    code = -3;
+                    break;
+                case 'T':
+                    code = -4;
+                    break;
+                case 'E':
+                    code = -5;
+                    break;
+                case 'P':
+                    code = -6;
+                    break;
+                case '7':
+                    code = 7;
+                    break;
+                default:
+                    ADD_FAILURE() << "no such map character: " << c;
+            }
+            g.set(x, y, code);
+        }
+    }
+    return g;
+}
+
+// `rows` copies of `row`.
+std::vector<std::string> repeated(const std::string& row, int rows) {
+    return std::vector<std::string>(static_cast<std::size_t>(rows), row);
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+ReachFinding box(int x, int y, Severity s) { return {Kind::Box, s, {x, y}}; }
+ReachFinding wayOut(Severity s) { return {Kind::WayOut, s, {}}; }
+ReachFinding oneWalk(Severity s) { return {Kind::OneWalk, s, {}}; }
+
+struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<ReachFinding> expected;
+};
+
+TEST(Reach, HandMadeMaps) {
+    const std::vector<Case> cases = {
+        {"box sealed in concrete",
+         repeated("H", 17) + std::vector<std::string>{"H.@@@", "H.@$@", "HP@@@"},
+         {box(4, 19, Severity::Error)}},
+        {"box under a brick floor, the way out beside it",
+         repeated("@@@@@H", 17) + std::vector<std::string>{"@P..@H", "@####H", "@..$.H"},
+         {box(4, 20, Severity::PlayTest), wayOut(Severity::PlayTest)}},
+        {"two boxes on either side of a one-way drop",
+         repeated("", 16) + std::vector<std::string>{"@@.P.@@", "@@.@.@@", "@$.@.$@", ""},
+         {box(2, 19, Severity::Certain), box(6, 19, Severity::Certain), oneWalk(Severity::Error)}},
+        {"the way out only before the drop to the last box",
+         repeated("H", 16) + std::vector<std::string>{"HP$..", "@@@@.", "@@@@.$", ""},
+         {box(3, 17, Severity::Certain), box(6, 19, Severity::Certain), wayOut(Severity::Error)}},
+        {"a rescue ladder that is the way out",
+         repeated("@@S", 19) + std::vector<std::string>{"P$S"},
+         {box(2, 20, Severity::Certain), wayOut(Severity::Certain)}},
+        {"a rescue ladder under a concrete ceiling",
+         std::vector<std::string>{"@@@"} + repeated("@@S", 18) + std::vector<std::string>{"P$S"},
+         {box(2, 20, Severity::Certain), wayOut(Severity::Error)}},
+        {"a rescue ladder is no floor before the last box",
+         repeated("", 17) + std::vector<std::string>{"@P.$@", "@@S@@", "@@.@@"},
+         {box(4, 18, Severity::Error)}},
+        {"start inside a closed pit",
+         repeated("H", 17) + std::vector<std::string>{"H@@@..", "H@P@$.", "H@@@HH"},
+         {box(5, 19, Severity::Error)}},
+        {"a trap over a pit",
+         repeated("", 17) + std::vector<std::string>{"@P...$@", "@@@T@@@", "@@@.@@@"},
+         {box(6, 18, Severity::Error)}},
+        {"a rope to drop from",
+         repeated("", 16) + std::vector<std::string>{"@P---@", "@@...@", "@@.@$@", ""},
+         {box(5, 19, Severity::Certain), wayOut(Severity::Error)}},
+        {"the bottom row as floor",
+         repeated("@@@@H", 19) + std::vector<std::string>{"P.$.H...................."},
+         {box(3, 20, Severity::Certain), wayOut(Severity::Certain)}},
+        {"an enemy in the way",
+         repeated("@@@@H", 19) + std::vector<std::string>{"P.E$H"},
+         {box(4, 20, Severity::PlayTest), wayOut(Severity::PlayTest)}},
+        {"a code that is no material is space",
+         repeated("@@@H", 19) + std::vector<std::string>{"P7$H"},
+         {box(3, 20, Severity::Certain), wayOut(Severity::Certain)}},
+        {"no boxes, a ladder to row 1",
+         repeated("@H", 19) + std::vector<std::string>{"PH"},
+         {wayOut(Severity::Certain)}},
+        {"no boxes, the rescue ladder already there",
+         repeated("@S", 19) + std::vector<std::string>{"PS"},
+         {wayOut(Severity::Certain)}},
+        {"no boxes, no way up",
+         repeated("", 19) + std::vector<std::string>{"P.."},
+         {wayOut(Severity::Error)}},
+        {"the start in row 1",
+         std::vector<std::string>{"P"} + repeated("", 19),
+         {wayOut(Severity::Certain)}},
+        {"no player", repeated("", 19) + std::vector<std::string>{"$.H"}, {}},
+        {"two players", repeated("", 19) + std::vector<std::string>{"P$P"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(checkReach(drawn(c.rows)), c.expected);
+    }
+}
+
+TEST(Reach, FindingTexts) {
+    const std::vector<std::pair<ReachFinding, std::string>> texts = {
+        {box(3, 5, Severity::Certain),
+         "box at column 3, row 5 is reachable without digging by these rules"},
+        {box(3, 5, Severity::PlayTest),
+         "box at column 3, row 5 needs digging by these rules: play-test it"},
+        {box(20, 1, Severity::Error), "box at column 20, row 1 is unreachable by these rules"},
+        {wayOut(Severity::Certain),
+         "the way out (row 1) is reachable after the last box without digging by these rules"},
+        {wayOut(Severity::PlayTest),
+         "the way out (row 1) needs digging after the last box by these rules: play-test it"},
+        {wayOut(Severity::Error),
+         "the way out (row 1) is unreachable after the last box by these rules"},
+        {oneWalk(Severity::PlayTest),
+         "the boxes can be taken in one walk only with digging by these rules: play-test it"},
+        {oneWalk(Severity::Error), "the boxes cannot all be taken in one walk by these rules"},
+    };
+    for (const auto& [finding, text] : texts) EXPECT_EQ(finding.text(), text);
+}
+
+TEST(Reach, AnyValueInAnyCellIsSafe) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::int32_t> any(INT32_MIN, INT32_MAX);
+    std::uniform_int_distribution<int> small(-8, 8);
+    for (int round = 0; round < 50; ++round) {
+        MapGrid g;
+        for (int y = 1; y <= MapGrid::kSize; ++y) {
+            for (int x = 1; x <= MapGrid::kSize; ++x) {
+                const std::int32_t v = round % 2 ? any(rng) : small(rng);
+                g.set(x, y, v == -6 ? 0 : v);  // one player, placed below
+            }
+        }
+        g.set(4, 4, -6);
+        g.set(9, 9, -2);
+        const auto findings = checkReach(g);
+        // Whatever else the field holds, the box of (9, 9) gets its one finding.
+        int boxesAt99 = 0;
+        for (const ReachFinding& f : findings) {
+            EXPECT_TRUE(f.kind != Kind::Box || inField(f.cell));
+            if (f.kind == Kind::Box && f.cell == Cell{9, 9}) ++boxesAt99;
+        }
+        EXPECT_EQ(boxesAt99, 1);
+    }
+}
+
+// A second, plain reading of the movement rules: a search over every state of a walk (the
+// player's cell, the boxes taken and, when digging, the bricks dug open for good). Without
+// digging it keeps out of enemy cells, as the lower bound does; with digging it ignores them.
+class Walks {
+public:
+    Walks(const MapGrid& g, bool dig) : g_(g), dig_(dig) {
+        for (int y = 1; y <= 20; ++y) {
+            for (int x = 1; x <= 20; ++x) {
+                if (g.at(x, y) == -2) boxes_.push_back({x, y});
+                if (g.at(x, y) == 5) bricks_.push_back({x, y});
+                if (g.at(x, y) == -6) start_ = {x, y};
+            }
+        }
+        search();
+    }
+
+    bool reached(Cell c) const { return reached_.count({c.x, c.y}) > 0; }
+    bool allTaken() const { return allTaken_; }
+    bool won() const { return won_; }
+
+private:
+    struct State {
+        int x, y;
+        unsigned taken, dug;
+        auto operator<=>(const State&) const = default;
+    };
+
+    int bitOf(const std::vector<Cell>& cells, int x, int y) const {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i] == Cell{x, y}) return static_cast<int>(i);
+        return -1;
+    }
+    bool solid(int x, int y, unsigned dug) const {
+        const int v = g_.at(x, y);
+        if (v == 6) return true;
+        return v == 5 && !(dug >> bitOf(bricks_, x, y) & 1u);
+    }
+    bool open(int x, int y, unsigned dug) const {
+        return x >= 1 && x <= 20 && y >= 1 && y <= 20 && !solid(x, y, dug) &&
+               (dig_ || g_.at(x, y) != -5);
+    }
+    bool ladder(int x, int y, unsigned taken) const {
+        const int v = g_.at(x, y);
+        return v == 2 || (v == -3 && taken == full());
+    }
+    unsigned full() const { return (1u << boxes_.size()) - 1; }
+
+    void search() {
+        std::set<State> seen;
+        std::deque<State> todo;
+        const auto visit = [&](State s) {
+            const int b = bitOf(boxes_, s.x, s.y);
+            if (b >= 0) s.taken |= 1u << b;
+            if (seen.insert(s).second) todo.push_back(s);
+        };
+        visit({start_.x, start_.y, 0, 0});
+        while (!todo.empty()) {
+            const State s = todo.front();
+            todo.pop_front();
+            reached_.insert({s.x, s.y});
+            if (s.taken == full()) allTaken_ = true;
+            if (s.taken == full() && s.y == 1) won_ = true;
+            const bool onLadder = ladder(s.x, s.y, s.taken);
+            const bool onRope = g_.at(s.x, s.y) == 1;
+            const bool stands = s.y == 20 || onLadder || onRope || solid(s.x, s.y + 1, s.dug) ||
+                                ladder(s.x, s.y + 1, s.taken);
+            const auto go = [&](int x, int y) {
+                if (open(x, y, s.dug)) visit({x, y, s.taken, s.dug});
+            };
+            if (!stands) {
+                go(s.x, s.y + 1);
+                continue;
+            }
+            go(s.x - 1, s.y);
+            go(s.x + 1, s.y);
+            if (onLadder) go(s.x, s.y - 1);
+            if (onLadder || onRope || ladder(s.x, s.y + 1, s.taken)) go(s.x, s.y + 1);
+            if (!dig_ || onRope) continue;
+            for (const int side : {-1, 1}) {
+                const int b = bitOf(bricks_, s.x + side, s.y + 1);
+                if (b >= 0 && solid(s.x + side, s.y + 1, s.dug) && s.x + side >= 1 &&
+                    s.x + side <= 20 && !solid(s.x + side, s.y, s.dug)) {
+                    visit({s.x, s.y, s.taken, s.dug | 1u << b});
+                }
+            }
+        }
+    }
+
+    const MapGrid& g_;
+    bool dig_;
+    Cell start_;
+    std::vector<Cell> boxes_;
+    std::vector<Cell> bricks_;
+    std::set<std::pair<int, int>> reached_;
+    bool allTaken_ = false;
+    bool won_ = false;
+};
+
+// Narrow random rooms (six columns, full height) of floors with gaps, ladders, ropes and a
+// few of the rest, with one player, at most three boxes and at most five bricks, so that
+// every state of a walk can be searched.
+MapGrid randomRoom(std::mt19937& rng) {
+    const auto chance = [&](int percent) {
+        return std::uniform_int_distribution<int>(1, 100)(rng) <= percent;
+    };
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    // Half of them low, on a concrete floor, where more of the room is in reach.
+    const int height = chance(50) ? 20 : between(4, 9);
+    MapGrid g;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) g.set(x, y, x > 6 || y > height ? 6 : 0);
+    }
+    int bricks = 0;
+    for (int y = 2; y <= height; ++y) {
+        if (!chance(35)) continue;
+        for (int x = 1; x <= 6; ++x) {
+            if (chance(25)) continue;
+            g.set(x, y, chance(30) && bricks < 5 ? (++bricks, 5) : chance(85) ? 6 : -4);
+        }
+    }
+    const std::vector<std::int32_t> upright = {2, 2, 2, -3};
+    for (int n = between(2, 6); n > 0; --n) {
+        const int x = between(1, 6);
+        const int top = chance(30) ? 1 : between(1, height);
+        const std::int32_t code = upright[static_cast<std::size_t>(between(0, 3))];
+        for (int y = top; y <= std::min(height, top + between(1, 12)); ++y) g.set(x, y, code);
+    }
+    for (int n = between(0, 2); n > 0; --n) {
+        const int y = between(1, height);
+        for (int x = between(1, 6), end = between(x, 6); x <= end; ++x) g.set(x, y, 1);
+    }
+    // On a space cell if one turns up soon, else anywhere.
+    const auto place = [&](std::int32_t code) {
+        for (int tries = 0;; ++tries) {
+            const int x = between(1, 6);
+            const int y = between(1, height);
+            if (g.at(x, y) == 0 || (tries > 50 && g.at(x, y) != -6)) return void(g.set(x, y, code));
+        }
+    };
+    for (int n = between(0, 3); n > 0; --n) place(-2);
+    if (chance(30)) place(-5);
+    place(-6);
+    return g;
+}
+
+// The lower bound must agree with a search of the walks without digging, state by state;
+// the upper bound must leave as reachable all that a walk digging for good holes reaches.
+TEST(Reach, BoundsAgreeWithASearchOfEveryWalk) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 1000; ++round) {
+        const MapGrid g = randomRoom(rng);
+        SCOPED_TRACE(round);
+        const Walks plain(g, false);
+        const Walks digging(g, true);
+        const auto findings = checkReach(g);
+
+        bool everyBoxCertain = true;
+        bool oneWalkFinding = false;
+        std::optional<Severity> wayOutSeverity;
+        for (const ReachFinding& f : findings) {
+            if (f.kind == Kind::Box) {
+                EXPECT_EQ(f.severity == Severity::Certain, plain.reached(f.cell))
+                    << "box " << f.cell.x << "," << f.cell.y;
+                if (digging.reached(f.cell)) {
+                    EXPECT_NE(f.severity, Severity::Error) << "box " << f.cell.x << "," << f.cell.y;
+                }
+                everyBoxCertain = everyBoxCertain && f.severity == Severity::Certain;
+            } else if (f.kind == Kind::OneWalk) {
+                oneWalkFinding = true;
+                if (digging.allTaken()) {
+                    EXPECT_NE(f.severity, Severity::Error);
+                }
+            } else {
+                wayOutSeverity = f.severity;
+            }
+        }
+        EXPECT_EQ(everyBoxCertain && !oneWalkFinding, plain.allTaken());
+        EXPECT_EQ(wayOutSeverity == Severity::Certain, plain.won());
+        if (digging.won()) {
+            EXPECT_TRUE(wayOutSeverity.has_value() && *wayOutSeverity != Severity::Error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trellin
