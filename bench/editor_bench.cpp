@@ -13,9 +13,9 @@
 
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
-#include "editor/window/main_window.h"
 #include "editor/prompts/prompts.h"
 #include "editor/recovery/recovery_keeper.h"
+#include "editor/window/main_window.h"
 #include "level/formats/map_format.h"
 #include "level/grid/material.h"
 #include "level/grid/region.h"

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "editor/window/window_layout.h"
+#include "level/files/map_input.h"
 #include "level/formats/map_format.h"
 #include "level/grid/map_grid.h"
-#include "level/files/map_input.h"
 #include "level/grid/material.h"
 
 namespace trellin {

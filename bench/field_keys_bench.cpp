@@ -9,8 +9,8 @@
 
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
-#include "editor/window/main_window.h"
 #include "editor/prompts/prompts.h"
+#include "editor/window/main_window.h"
 #include "level/grid/map_grid.h"
 #include "level/grid/material.h"
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <random>
 
+#include "level/checks/reach.h"
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
+#include "level/formats/segment_list.h"
 #include "level/grid/material.h"
 #include "level/recovery/recovery_writer.h"
-#include "level/formats/segment_list.h"
-#include "level/checks/reach.h"
 #include "tests/support/random_map.h"
 
 namespace trellin {

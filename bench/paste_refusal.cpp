@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "level/text/level_error.h"
 #include "level/grid/region.h"
+#include "level/text/level_error.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -4,11 +4,11 @@
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "convert/terminal_text.h"
-#include "level/formats/level_code.h"
 #include "level/checks/map_check.h"
+#include "level/checks/reach.h"
+#include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
-#include "level/checks/reach.h"
 
 namespace trellin {
 namespace {

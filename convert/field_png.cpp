@@ -2,10 +2,10 @@
 #include "convert/field_png.h"
 
 #include "convert/grey_png.h"
+#include "level/formats/map_format.h"
 #include "level/picture/field_picture.h"
 #include "level/picture/grey_image.h"
 #include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 
 namespace trellin {
 

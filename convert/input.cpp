@@ -6,10 +6,10 @@
 #include <cstddef>
 
 #include "level/files/fd_io.h"
-#include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 #include "level/files/map_input.h"
 #include "level/files/regular_file.h"
+#include "level/formats/map_format.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "convert/conversion.h"
 #include "level/files/fd_io.h"
-#include "level/text/level_error.h"
 #include "level/files/safe_save.h"
 #include "level/files/unique_fd.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

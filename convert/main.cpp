@@ -10,8 +10,8 @@
 #include "convert/job.h"
 #include "convert/options.h"
 #include "convert/terminal_text.h"
-#include "level/text/error_text.h"
 #include "level/files/save_signals.h"
+#include "level/text/error_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "editor/icon/app_icon.h"
+#include "editor/prompts/qt_prompts.h"
 #include "editor/window/command_line.h"
 #include "editor/window/main_window.h"
-#include "editor/prompts/qt_prompts.h"
 #include "editor/window/window_start.h"
 #include "level/files/save_signals.h"
 

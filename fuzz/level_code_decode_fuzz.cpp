@@ -15,8 +15,8 @@
 
 #include "fuzz/utf8_check.h"
 #include "level/formats/level_code.h"
-#include "level/text/level_error.h"
 #include "level/grid/material.h"
+#include "level/text/level_error.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
-#include "level/grid/map_grid.h"
 #include "level/formats/segment_list.h"
+#include "level/grid/map_grid.h"
 
 namespace {
 

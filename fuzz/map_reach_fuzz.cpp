@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "level/text/level_error.h"
+#include "level/checks/reach.h"
 #include "level/formats/map_format.h"
 #include "level/grid/material.h"
-#include "level/checks/reach.h"
+#include "level/text/level_error.h"
 
 namespace {
 

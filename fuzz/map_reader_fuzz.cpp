@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 #include "level/files/map_input.h"
+#include "level/formats/map_format.h"
+#include "level/text/level_error.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "level/text/level_error.h"
 #include "level/grid/region.h"
+#include "level/text/level_error.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "fuzz/utf8_check.h"
-#include "level/text/level_error.h"
 #include "level/grid/region.h"
+#include "level/text/level_error.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "level/text/level_error.h"
 #include "level/formats/map_format.h"
 #include "level/recovery/recovery_copy.h"
+#include "level/text/level_error.h"
 
 namespace {
 

@@ -97,7 +97,8 @@ void moveBy(CommandTarget& t, Mods) {
 }
 
 std::vector<Command> makeTable() {
-    const auto button = [](std::string_view id, const char* text, void (*run)(CommandTarget&, Mods)) {
+    const auto button = [](std::string_view id, const char* text,
+                           void (*run)(CommandTarget&, Mods)) {
         Command c;
         c.id = id;
         c.text = QString::fromUtf8(text);
@@ -126,8 +127,8 @@ std::vector<Command> makeTable() {
     // L is free among the box's own items (Undo, Redo, Cut, Copy, Paste, Delete, Select All).
     table.push_back(button("code.lay", "&Lay this level code on the field",
                            [](CommandTarget& t, Mods) { t.layLevelCode(); }));
-    table.push_back(button("code.segments", "Сгенерить",
-                           [](CommandTarget& t, Mods) { t.listSegments(); }));
+    table.push_back(
+        button("code.segments", "Сгенерить", [](CommandTarget& t, Mods) { t.listSegments(); }));
 
     table.push_back(materialKey<0>());
     table.push_back(materialKey<1>());
@@ -156,8 +157,8 @@ std::vector<Command> makeTable() {
         table.push_back(redo);
     }
 
-    table.push_back(cursorKey<Left>("cursor.left", {key(Qt::Key_Left)}, "arrows",
-                                    "move the cursor one cell"));
+    table.push_back(
+        cursorKey<Left>("cursor.left", {key(Qt::Key_Left)}, "arrows", "move the cursor one cell"));
     table.push_back(cursorKey<Right>("cursor.right", {key(Qt::Key_Right)}, "arrows", ""));
     table.push_back(cursorKey<Up>("cursor.up", {key(Qt::Key_Up)}, "arrows", ""));
     table.push_back(cursorKey<Down>("cursor.down", {key(Qt::Key_Down)}, "arrows", ""));
@@ -236,7 +237,8 @@ std::vector<Command> makeTable() {
                            moveBy<-1, 0>));
     table.push_back(
         region("move.right", {key(Qt::ALT | Qt::Key_Right)}, "Alt+arrows", "", moveBy<1, 0>));
-    table.push_back(region("move.up", {key(Qt::ALT | Qt::Key_Up)}, "Alt+arrows", "", moveBy<0, -1>));
+    table.push_back(
+        region("move.up", {key(Qt::ALT | Qt::Key_Up)}, "Alt+arrows", "", moveBy<0, -1>));
     table.push_back(
         region("move.down", {key(Qt::ALT | Qt::Key_Down)}, "Alt+arrows", "", moveBy<0, 1>));
 
@@ -306,8 +308,7 @@ QString helpLines(HelpSection section) {
             QString::fromUtf8(command.help.data(), static_cast<qsizetype>(command.help.size()))
                 .split('\n');
         lines += "  " + shown.leftJustified(column - 2) + what.front() + "\n";
-        for (qsizetype i = 1; i < what.size(); ++i)
-            lines += QString(column, ' ') + what[i] + "\n";
+        for (qsizetype i = 1; i < what.size(); ++i) lines += QString(column, ' ') + what[i] + "\n";
     }
     return lines;
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "editor/field/tools.h"
-#include "level/picture/field_picture.h"
 #include "level/grid/geometry.h"
 #include "level/grid/map_grid.h"
 #include "level/grid/material.h"
 #include "level/grid/region.h"
+#include "level/picture/field_picture.h"
 
 class QUndoStack;
 

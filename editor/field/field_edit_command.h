@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "level/picture/field_picture.h"
 #include "level/grid/geometry.h"
 #include "level/grid/map_grid.h"
 #include "level/grid/region.h"
+#include "level/picture/field_picture.h"
 
 namespace trellin {
 

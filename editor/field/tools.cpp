@@ -23,8 +23,8 @@ const ToolEntry kTools[] = {
     {Tool::Lay, Qt::NoModifier, "Lay", "", ""},
     {Tool::Line, Qt::ShiftModifier, "Line", "Shift + press",
      "a straight line from the anchor (the last pressed cell)"},
-    {Tool::Rectangle, Qt::ShiftModifier | Qt::ControlModifier, "Rectangle",
-     "Ctrl + Shift + press", "a filled rectangle between the anchor and the cell"},
+    {Tool::Rectangle, Qt::ShiftModifier | Qt::ControlModifier, "Rectangle", "Ctrl + Shift + press",
+     "a filled rectangle between the anchor and the cell"},
     {Tool::Fill, Qt::ControlModifier, "Fill", "Ctrl + press",
      "fill the connected area of cells holding the same value"},
 };
@@ -48,7 +48,8 @@ const char* nameOf(Tool tool) {
 
 QString toolHelpLines() {
     qsizetype width = 0;
-    for (const ToolEntry& entry : kTools) width = std::max<qsizetype>(width, qstrlen(entry.shownPress));
+    for (const ToolEntry& entry : kTools)
+        width = std::max<qsizetype>(width, qstrlen(entry.shownPress));
     QString lines;
     for (const ToolEntry& entry : kTools) {
         if (*entry.shownPress == '\0') continue;

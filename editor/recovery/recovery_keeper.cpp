@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTextDocument>
 
-#include "editor/session/code_page_text.h"
 #include "editor/field/field_document.h"
+#include "editor/session/code_page_text.h"
 #include "editor/session/level_session.h"
 #include "level/formats/map_format.h"
 #include "level/recovery/recovery_writer.h"

@@ -7,8 +7,8 @@
 #include "editor/prompts/prompts.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/session/level_session.h"
-#include "level/text/error_text.h"
 #include "level/recovery/recovery_store.h"
+#include "level/text/error_text.h"
 
 namespace trellin {
 

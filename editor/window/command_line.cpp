@@ -43,12 +43,14 @@ QString helpText() {
            "  Right, Down     next material, in the palette (both wrap round)\n" +
            helpLines(HelpSection::Keys) +
            "\n"
-           "Keys on the field, at its cell cursor (a frame drawn while the field has the focus):\n" +
+           "Keys on the field, at its cell cursor (a frame drawn while the field has the "
+           "focus):\n" +
            helpLines(HelpSection::Field) +
            "  ... + Shift, Ctrl + Shift, Ctrl  the same tools as with the pointer's buttons\n"
            "  Shift+arrows, Shift+Home/End/PgUp/PgDn  select from where the selection started\n"
            "                                          to the cursor\n"
-           "  A press on the field moves the cursor there and leaves the keyboard focus where it is.\n"
+           "  A press on the field moves the cursor there and leaves the keyboard focus where it "
+           "is.\n"
            "\n"
            "Regions (not in a text box, where these keys edit the text):\n" +
            helpLines(HelpSection::Regions) +

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QUndoStack>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -23,32 +22,33 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 
-#include "editor/window/bevel.h"
-#include "editor/session/code_page_text.h"
-#include "editor/window/enter_clicks_button.h"
+#include "editor/commands/command_keys.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
-#include "editor/commands/command_keys.h"
-#include "editor/window/material_palette.h"
-#include "editor/window/program_title.h"
+#include "editor/field/tools.h"
 #include "editor/prompts/prompts.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_offer.h"
+#include "editor/session/code_page_text.h"
 #include "editor/session/level_session.h"
+#include "editor/window/bevel.h"
+#include "editor/window/enter_clicks_button.h"
+#include "editor/window/material_palette.h"
+#include "editor/window/program_title.h"
 #include "editor/window/swatch.h"
-#include "editor/field/tools.h"
 #include "editor/window/unshown_text.h"
 #include "editor/window/window_layout.h"
-#include "level/text/error_text.h"
-#include "level/formats/level_code.h"
-#include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 #include "level/files/map_input.h"
-#include "level/recovery/recovery_copy.h"
 #include "level/files/safe_save.h"
+#include "level/formats/level_code.h"
+#include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
+#include "level/recovery/recovery_copy.h"
+#include "level/text/error_text.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

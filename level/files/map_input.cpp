@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "level/files/fd_io.h"
+#include "level/files/regular_file.h"
+#include "level/formats/map_format.h"
 #include "level/text/level_error.h"
 #include "level/text/line_ends.h"
-#include "level/formats/map_format.h"
-#include "level/files/regular_file.h"
 
 namespace trellin {
 

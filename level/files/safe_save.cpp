@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "level/files/fd_io.h"
-#include "level/text/level_error.h"
 #include "level/files/save_signals.h"
 #include "level/files/unique_fd.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

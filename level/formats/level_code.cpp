@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "level/grid/material.h"
 #include "level/text/cp1251.h"
 #include "level/text/decimal.h"
 #include "level/text/level_error.h"
-#include "level/grid/material.h"
 
 namespace trellin {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "level/text/level_error.h"
 #include "level/grid/strokes.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

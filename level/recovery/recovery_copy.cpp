@@ -8,9 +8,9 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "level/text/level_error.h"
 #include "level/formats/map_format.h"
 #include "level/grid/map_grid.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

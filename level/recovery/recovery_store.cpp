@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "level/files/fd_io.h"
-#include "level/text/level_error.h"
 #include "level/files/safe_save.h"
+#include "level/text/level_error.h"
 
 namespace trellin {
 namespace {

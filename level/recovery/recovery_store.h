@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "level/recovery/recovery_copy.h"
 #include "level/files/unique_fd.h"
+#include "level/recovery/recovery_copy.h"
 
 namespace trellin {
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <random>
 
-#include "level/picture/field_picture.h"
-#include "level/picture/grey_image.h"
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
-#include "level/grid/material.h"
 #include "level/formats/segment_list.h"
+#include "level/grid/material.h"
+#include "level/picture/field_picture.h"
+#include "level/picture/grey_image.h"
 #include "tests/convert/run_convert.h"
 #include "tests/convert/usage_errors.h"
 #include "tests/support/random_map.h"

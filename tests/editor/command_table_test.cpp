@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The command table against the README's key tables, and its keys against each other.
+#include "editor/commands/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-
-#include "editor/commands/command_table.h"
 
 namespace trellin {
 namespace {
@@ -70,9 +70,8 @@ TEST(CommandTable, NoKeyRunsTwoCommands) {
     const auto meet = [](KeyScope a, KeyScope b) {
         return a == b || a == KeyScope::Window || b == KeyScope::Window;
     };
-    const Qt::KeyboardModifiers all[] = {
-        Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
-        Qt::ShiftModifier | Qt::ControlModifier, Qt::AltModifier};
+    const Qt::KeyboardModifiers all[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                         Qt::ShiftModifier | Qt::ControlModifier, Qt::AltModifier};
     for (std::size_t i = 0; i < table.size(); ++i) {
         for (const QKeySequence& key : table[i].keys) {
             for (const Qt::KeyboardModifiers extra : all) {
@@ -81,8 +80,8 @@ TEST(CommandTable, NoKeyRunsTwoCommands) {
                 for (std::size_t j = 0; j < table.size(); ++j) {
                     if (j == i || !meet(table[i].scope, table[j].scope)) continue;
                     EXPECT_FALSE(commandTakes(table[j], pressed, nullptr))
-                        << QKeySequence(pressed).toString().toStdString() << " runs "
-                        << table[i].id << " and " << table[j].id;
+                        << QKeySequence(pressed).toString().toStdString() << " runs " << table[i].id
+                        << " and " << table[j].id;
                 }
             }
         }
@@ -98,7 +97,8 @@ TEST(CommandTable, AKeyTakesItsPassedModifiersAndNoOthers) {
     };
     const Case cases[] = {
         {"field.lay", Qt::Key_Space, true, {}},
-        {"field.lay", Qt::SHIFT | Qt::CTRL | Qt::Key_Space, true, Qt::ShiftModifier | Qt::ControlModifier},
+        {"field.lay", Qt::SHIFT | Qt::CTRL | Qt::Key_Space, true,
+         Qt::ShiftModifier | Qt::ControlModifier},
         {"field.lay", Qt::KeypadModifier | Qt::Key_Enter, true, {}},
         {"field.lay", Qt::ALT | Qt::Key_Space, false, {}},
         {"cursor.first", Qt::SHIFT | Qt::CTRL | Qt::Key_Home, true, Qt::ShiftModifier},

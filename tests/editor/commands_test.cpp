@@ -4,9 +4,9 @@
 #include "editor/field/field_document.h"
 #include "editor/window/swatch.h"
 #include "editor_fixture.h"
-#include "level/text/error_text.h"
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
+#include "level/text/error_text.h"
 #include "tests/support/random_map.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,8 +5,8 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "editor/window/command_line.h"
 #include "editor/field/field_document.h"
+#include "editor/window/command_line.h"
 #include "editor/window/window_start.h"
 #include "editor_fixture.h"
 #include "level/formats/map_format.h"

@@ -15,9 +15,9 @@
 
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
+#include "editor/prompts/prompts.h"
 #include "editor/window/main_window.h"
 #include "editor/window/material_palette.h"
-#include "editor/prompts/prompts.h"
 #include "level/grid/material.h"
 
 namespace trellin {

@@ -7,9 +7,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "editor/session/code_page_text.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_offer.h"
+#include "editor/session/code_page_text.h"
 #include "editor/session/level_session.h"
 #include "editor_fixture.h"
 #include "level/formats/map_format.h"

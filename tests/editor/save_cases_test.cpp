@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "level/formats/map_format.h"
 #include "level/files/save_signals.h"
+#include "level/formats/map_format.h"
 
 namespace trellin {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 #include "level/files/map_input.h"
+#include "level/formats/map_format.h"
+#include "level/text/level_error.h"
 #include "tests/support/bad_map_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/sample_grids.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 #include "level/files/safe_save.h"
+#include "level/formats/map_format.h"
+#include "level/text/level_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"

@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "level/text/level_error.h"
 #include "level/grid/region.h"
+#include "level/text/level_error.h"
 #include "tests/support/error_of.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "level/formats/level_code.h"
-#include "level/text/level_error.h"
 #include "level/grid/material.h"
+#include "level/text/level_error.h"
 #include "tests/support/error_of.h"
 #include "tests/support/random_map.h"
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "level/text/level_error.h"
-#include "level/formats/map_format.h"
 #include "level/files/map_input.h"
 #include "level/files/safe_save.h"
+#include "level/formats/map_format.h"
+#include "level/text/level_error.h"
 #include "tests/support/error_of.h"
 #include "tests/support/sample_grids.h"
 #include "tests/support/temp_dir.h"

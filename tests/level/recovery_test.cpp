@@ -12,11 +12,11 @@
 #include <future>
 #include <set>
 
-#include "level/text/level_error.h"
 #include "level/formats/map_format.h"
 #include "level/recovery/recovery_copy.h"
 #include "level/recovery/recovery_store.h"
 #include "level/recovery/recovery_writer.h"
+#include "level/text/level_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 

@@ -15,9 +15,9 @@
 #include <optional>
 #include <thread>
 
-#include "level/text/level_error.h"
 #include "level/files/save_signals.h"
 #include "level/files/unique_fd.h"
+#include "level/text/level_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
 #include "tests/support/save_cases.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "level/files/map_input.h"
 #include "level/formats/map_format.h"
 #include "level/grid/map_grid.h"
-#include "level/files/map_input.h"
 #include "tests/support/sample_grids.h"
 #include "tests/support/temp_dir.h"
 
