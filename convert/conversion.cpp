@@ -4,8 +4,7 @@
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "convert/terminal_text.h"
-#include "level/checks/map_check.h"
-#include "level/checks/reach.h"
+#include "level/checks/level_findings.h"
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
@@ -17,16 +16,9 @@ Converted findingLines(const std::string& path, bool reach) {
     Converted out;
     // A map pack's file names reach the terminal as its errors do: controls as escapes.
     const std::string name = visibleControls(path);
-    const MapGrid grid = readInputMap(path);
-    for (const MapFinding& finding : checkMap(grid)) {
-        out.bytes += name + ": " + finding.text() + "\n";
-        out.failsCheck = true;
-    }
-    if (!reach) return out;
-    for (const ReachFinding& finding : checkReach(grid)) {
-        if (finding.severity == ReachFinding::Severity::Certain) continue;
-        out.bytes += name + ": " + finding.text() + "\n";
-        if (finding.severity == ReachFinding::Severity::Error) out.failsCheck = true;
+    for (const LevelFinding& finding : levelFindings(readInputMap(path), reach)) {
+        out.bytes += name + ": " + finding.text + "\n";
+        out.failsCheck = out.failsCheck || finding.fails;
     }
     return out;
 }

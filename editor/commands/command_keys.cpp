@@ -88,7 +88,8 @@ bool CommandKeys::claimForTextBox(QObject* box, QEvent* event) {
     if (command == nullptr) return false;
     // Accepting the override sends the key to the box itself; leaving it unaccepted lets
     // the window's shortcut have it.
-    key->setAccepted(command->inTextBox == InTextBox::Kept || box == codeBox_);
+    key->setAccepted(command->inTextBox == InTextBox::Kept ||
+                     (command->inTextBox == InTextBox::KeptByCodeBox && box == codeBox_));
     return true;
 }
 

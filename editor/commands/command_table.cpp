@@ -130,6 +130,19 @@ std::vector<Command> makeTable() {
     table.push_back(
         button("code.segments", "Сгенерить", [](CommandTarget& t, Mods) { t.listSegments(); }));
 
+    {
+        Command check;
+        check.id = "level.check";
+        check.keys = {key(Qt::Key_F7)};
+        check.inTextBox = InTextBox::Given;
+        check.repeats = false;
+        check.run = [](CommandTarget& t, Mods) { t.checkLevel(); };
+        check.section = HelpSection::Keys;
+        check.help =
+            "check the level: what a level pack refuses, and whether every box\n"
+            "and then row 1 can be reached; Enter on a finding moves the cursor there";
+        table.push_back(check);
+    }
     table.push_back(materialKey<0>());
     table.push_back(materialKey<1>());
     table.push_back(materialKey<2>());

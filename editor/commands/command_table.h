@@ -25,6 +25,7 @@ public:
     virtual bool saveLevelCode() = 0;
     virtual void layLevelCode() = 0;
     virtual void listSegments() = 0;
+    virtual void checkLevel() = 0;
     virtual void showCodeBoxMenu() = 0;
     virtual void undo() = 0;
     virtual void redo() = 0;
@@ -55,6 +56,7 @@ enum class KeyScope {
 enum class InTextBox {
     Kept,           // every text box
     KeptByCodeBox,  // the code box; the one-line boxes give the key to the command
+    Given,          // none: the key means nothing to a text box
 };
 
 // The sections of --help that list keys.

@@ -144,8 +144,32 @@ void FieldView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Until the picture exists the frame under the view shows through, the marks over it.
     if (document_.picture().exists()) painter.drawImage(event->rect(), view(), event->rect());
+    paintMarks(painter);
     paintSelection(painter);
     if (hasFocus()) paintCursor(painter);
+}
+
+void FieldView::setMarkedCells(std::vector<Cell> cells) {
+    std::erase_if(cells, [](Cell c) { return !inField(c); });
+    QRegion area;
+    for (const Cell c : marked_) area += rectOfCell(c);
+    for (const Cell c : cells) area += rectOfCell(c);
+    marked_ = std::move(cells);
+    update(area);
+}
+
+void FieldView::paintMarks(QPainter& painter) const {
+    // Red shows on every grey of the tiles, and is neither the selection's dashes nor the
+    // cursor's black and white.
+    constexpr int kWidth = 2;
+    const QColor red(0xe0, 0x10, 0x10);
+    for (const Cell c : marked_) {
+        const QRect cell = rectOfCell(c);
+        painter.fillRect(cell.left(), cell.top(), cell.width(), kWidth, red);
+        painter.fillRect(cell.left(), cell.bottom() + 1 - kWidth, cell.width(), kWidth, red);
+        painter.fillRect(cell.left(), cell.top(), kWidth, cell.height(), red);
+        painter.fillRect(cell.right() + 1 - kWidth, cell.top(), kWidth, cell.height(), red);
+    }
 }
 
 void FieldView::paintSelection(QPainter& painter) const {

@@ -20,7 +20,8 @@ class FieldDocument;
 // command table) and which is drawn while the view has the keyboard focus; the view takes the
 // focus from Tab and Shift+Tab only. It draws the document's selection, and makes it from a
 // drag with the middle button and from extendSelection(). The cursor and the selection are
-// drawn over the empty frame as well as over the picture. Changes nothing else in the document.
+// drawn over the empty frame as well as over the picture, and so are
+// the cells marked by setMarkedCells(). Changes nothing else in the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
@@ -45,6 +46,10 @@ public:
     // selection started on to it: going on from where the last such move ended, the selection
     // keeps its start; anywhere else a new one starts at the cursor.
     void extendSelection(Cell target);
+    // Frames `cells` over the picture (off-field cells are left out), in place of the cells
+    // framed before; none, the field looks as it would without marks.
+    void setMarkedCells(std::vector<Cell> cells);
+    const std::vector<Cell>& markedCells() const { return marked_; }
 
 signals:
     // The cell under the pointer; may lie off the field while the view's left press holds the
@@ -81,6 +86,7 @@ private:
     bool placeCursor(Cell cell);
     void paintCursor(QPainter& painter) const;
     void paintSelection(QPainter& painter) const;
+    void paintMarks(QPainter& painter) const;
     void repaintSelection(std::optional<Region> before, std::optional<Region> after);
     // The middle button's drag, at `pixel`, selects from the cell it started on.
     void dragSelection(QPoint pixel);
@@ -93,6 +99,7 @@ private:
     // The cell of the last move followed or press over the view: what a press acts on.
     Cell pointerCell_;
     Cell cursor_{1, 1};
+    std::vector<Cell> marked_;
     // While the middle button is held: the cell it was pressed on, and the selection then.
     std::optional<Cell> dragStart_;
     std::optional<Selection> selectionBeforeDrag_;

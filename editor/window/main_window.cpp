@@ -29,6 +29,7 @@
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
 #include "editor/field/tools.h"
+#include "editor/findings/findings_panel.h"
 #include "editor/prompts/prompts.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_offer.h"
@@ -408,6 +409,24 @@ void MainWindow::listSegments() {
     guarded([&] {
         setUnshownPlainText(*mapTextBuffer_,
                             QString::fromStdString(segmentList(document_->grid())));
+    });
+}
+
+void MainWindow::checkLevel() {
+    guarded([&] {
+        if (findingsPanel_ == nullptr) {
+            findingsPanel_ = new FindingsPanel(*document_, this);
+            connect(findingsPanel_, &FindingsPanel::markedCellsChanged, fieldView_,
+                    &FieldView::setMarkedCells);
+            connect(findingsPanel_, &FindingsPanel::cellChosen, this,
+                    [this](Cell cell, bool focus) {
+                        fieldView_->setCursorCell(cell);
+                        if (!focus) return;
+                        activateWindow();
+                        fieldView_->setFocus(Qt::OtherFocusReason);
+                    });
+        }
+        findingsPanel_->check();
     });
 }
 

@@ -32,6 +32,7 @@ class Bevel;
 class CommandKeys;
 class FieldDocument;
 class FieldView;
+class FindingsPanel;
 class LevelSession;
 class MaterialPalette;
 class Prompts;
@@ -71,6 +72,8 @@ public:
     QPlainTextEdit* levelCodeBox() const { return levelCodeBox_; }
     // The code box's context menu item that lays its level code on the field.
     QAction* layCodeAction() const { return layCodeAction_; }
+    // The Check window; null until the first check.
+    FindingsPanel* findingsPanel() const { return findingsPanel_; }
 
     // The one place an error reaches the user: the error box, captioned with the program's
     // title.
@@ -93,6 +96,8 @@ public:
     void makeLevelCode() override;
     bool saveLevelCode() override;
     void listSegments() override;
+    // Shows the Check window, its cells framed on the field while it is open.
+    void checkLevel() override;
     void layLevelCode() override;
     // The code box's menu, at its text cursor.
     void showCodeBoxMenu() override;
@@ -178,6 +183,7 @@ private:
     QPlainTextEdit* levelCodeBox_ = nullptr;
     QPushButton* saveCodeButton_ = nullptr;
     QPushButton* segmentsButton_ = nullptr;
+    FindingsPanel* findingsPanel_ = nullptr;
 };
 
 }  // namespace trellin

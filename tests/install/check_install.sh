@@ -93,7 +93,8 @@ done
 # The page as man shows it in a UTF-8 terminal: the Cyrillic of the help and the extra
 # sections as it is, each entry of --help with its own tag, and the sections on the code box,
 # unsaved work, the recovery folder and the environment.
-LC_ALL=C.UTF-8 MANWIDTH=100 man -l "$share/man/man1/trellin.1.gz" 2>"$work/man.err" |
+# Neither justified nor hyphenated: a phrase keeps single spaces wherever the line ends.
+LC_ALL=C.UTF-8 MANWIDTH=100 man --nj --nh -l "$share/man/man1/trellin.1.gz" 2>"$work/man.err" |
     col -b >"$work/trellin.txt"
 [ ! -s "$work/man.err" ] || fail "man trellin: $(cat "$work/man.err")"
 grep -q '"5 кирпичи, column 3, row 5"' "$work/trellin.txt" || fail "trellin.1 lost its Cyrillic"

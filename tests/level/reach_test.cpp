@@ -10,148 +10,41 @@
 #include <string>
 #include <vector>
 
+#include "level/checks/level_findings.h"
+#include "tests/support/reach_maps.h"
+
 namespace trellin {
 namespace {
 
 using Kind = ReachFinding::Kind;
 using Severity = ReachFinding::Severity;
 
-// Draws a field from 20 rows of text, one character a cell:
-//   . space   # bricks   @ concrete   H ladder   - rope   $ box   S rescue ladder
-//   T trap    E enemy    P player     7 code 7, no material
-// Cells past the end of a row are concrete, so a small drawing is a closed room.
-MapGrid drawn(const std::vector<std::string>& rows) {
-    EXPECT_EQ(rows.size(), 20u);
-    MapGrid g;
-    for (int y = 1; y <= 20; ++y) {
-        const std::string& row = rows.at(static_cast<std::size_t>(y - 1));
-        for (int x = 1; x <= 20; ++x) {
-            const char c =
-                x <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(x - 1)] : '@';
-            std::int32_t code = 0;
-            switch (c) {
-                case '.':
-                    code = 0;
-                    break;
-                case '#':
-                    code = 5;
-                    break;
-                case '@':
-                    code = 6;
-                    break;
-                case 'H':
-                    code = 2;
-                    break;
-                case '-':
-                    code = 1;
-                    break;
-                case '$':
-                    code = -2;
-                    break;
-                case 'S':
-                    code = -3;
-                    break;
-                case 'T':
-                    code = -4;
-                    break;
-                case 'E':
-                    code = -5;
-                    break;
-                case 'P':
-                    code = -6;
-                    break;
-                case '7':
-                    code = 7;
-                    break;
-                default:
-                    ADD_FAILURE() << "no such map character: " << c;
-            }
-            g.set(x, y, code);
-        }
-    }
-    return g;
-}
-
-// `rows` copies of `row`.
-std::vector<std::string> repeated(const std::string& row, int rows) {
-    return std::vector<std::string>(static_cast<std::size_t>(rows), row);
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-ReachFinding box(int x, int y, Severity s) { return {Kind::Box, s, {x, y}}; }
-ReachFinding wayOut(Severity s) { return {Kind::WayOut, s, {}}; }
-ReachFinding oneWalk(Severity s) { return {Kind::OneWalk, s, {}}; }
-
-struct Case {
-    const char* name;
-    std::vector<std::string> rows;
-    std::vector<ReachFinding> expected;
-};
-
 TEST(Reach, HandMadeMaps) {
-    const std::vector<Case> cases = {
-        {"box sealed in concrete",
-         repeated("H", 17) + std::vector<std::string>{"H.@@@", "H.@$@", "HP@@@"},
-         {box(4, 19, Severity::Error)}},
-        {"box under a brick floor, the way out beside it",
-         repeated("@@@@@H", 17) + std::vector<std::string>{"@P..@H", "@####H", "@..$.H"},
-         {box(4, 20, Severity::PlayTest), wayOut(Severity::PlayTest)}},
-        {"two boxes on either side of a one-way drop",
-         repeated("", 16) + std::vector<std::string>{"@@.P.@@", "@@.@.@@", "@$.@.$@", ""},
-         {box(2, 19, Severity::Certain), box(6, 19, Severity::Certain), oneWalk(Severity::Error)}},
-        {"the way out only before the drop to the last box",
-         repeated("H", 16) + std::vector<std::string>{"HP$..", "@@@@.", "@@@@.$", ""},
-         {box(3, 17, Severity::Certain), box(6, 19, Severity::Certain), wayOut(Severity::Error)}},
-        {"a rescue ladder that is the way out",
-         repeated("@@S", 19) + std::vector<std::string>{"P$S"},
-         {box(2, 20, Severity::Certain), wayOut(Severity::Certain)}},
-        {"a rescue ladder under a concrete ceiling",
-         std::vector<std::string>{"@@@"} + repeated("@@S", 18) + std::vector<std::string>{"P$S"},
-         {box(2, 20, Severity::Certain), wayOut(Severity::Error)}},
-        {"a rescue ladder is no floor before the last box",
-         repeated("", 17) + std::vector<std::string>{"@P.$@", "@@S@@", "@@.@@"},
-         {box(4, 18, Severity::Error)}},
-        {"start inside a closed pit",
-         repeated("H", 17) + std::vector<std::string>{"H@@@..", "H@P@$.", "H@@@HH"},
-         {box(5, 19, Severity::Error)}},
-        {"a trap over a pit",
-         repeated("", 17) + std::vector<std::string>{"@P...$@", "@@@T@@@", "@@@.@@@"},
-         {box(6, 18, Severity::Error)}},
-        {"a rope to drop from",
-         repeated("", 16) + std::vector<std::string>{"@P---@", "@@...@", "@@.@$@", ""},
-         {box(5, 19, Severity::Certain), wayOut(Severity::Error)}},
-        {"the bottom row as floor",
-         repeated("@@@@H", 19) + std::vector<std::string>{"P.$.H...................."},
-         {box(3, 20, Severity::Certain), wayOut(Severity::Certain)}},
-        {"an enemy in the way",
-         repeated("@@@@H", 19) + std::vector<std::string>{"P.E$H"},
-         {box(4, 20, Severity::PlayTest), wayOut(Severity::PlayTest)}},
-        {"a code that is no material is space",
-         repeated("@@@H", 19) + std::vector<std::string>{"P7$H"},
-         {box(3, 20, Severity::Certain), wayOut(Severity::Certain)}},
-        {"no boxes, a ladder to row 1",
-         repeated("@H", 19) + std::vector<std::string>{"PH"},
-         {wayOut(Severity::Certain)}},
-        {"no boxes, the rescue ladder already there",
-         repeated("@S", 19) + std::vector<std::string>{"PS"},
-         {wayOut(Severity::Certain)}},
-        {"no boxes, no way up",
-         repeated("", 19) + std::vector<std::string>{"P.."},
-         {wayOut(Severity::Error)}},
-        {"the start in row 1",
-         std::vector<std::string>{"P"} + repeated("", 19),
-         {wayOut(Severity::Certain)}},
-        {"no player", repeated("", 19) + std::vector<std::string>{"$.H"}, {}},
-        {"two players", repeated("", 19) + std::vector<std::string>{"P$P"}, {}},
-    };
-    for (const Case& c : cases) {
+    for (const ReachCase& c : reachCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(checkReach(drawn(c.rows)), c.expected);
     }
+}
+
+TEST(Reach, LevelFindingsListWhatIsNotCertainWithTheirCells) {
+    // Two players and a box needing digging: the players' finding first, naming both cells.
+    MapGrid g = drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P.E$H"});
+    EXPECT_EQ(levelFindings(g, true), (std::vector<LevelFinding>{
+                                          {box(4, 20, Severity::PlayTest).text(), false, {{4, 20}}},
+                                          {wayOut(Severity::PlayTest).text(), false, {}},
+                                      }));
+    g.set(2, 20, -6);
+    g.set(1, 1, 99);
+    const std::vector<LevelFinding> found = levelFindings(g, true);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].cells, (std::vector<Cell>{{1, 20}, {2, 20}}));
+    EXPECT_EQ(
+        found[1],
+        (LevelFinding{"cell 1,1 holds 99, which is no material of the palette", true, {{1, 1}}}));
+    // Without the reach check, only the map's own findings.
+    EXPECT_EQ(levelFindings(g, false), found);
+    EXPECT_EQ(levelFindings(drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P.$.H"}), true),
+              std::vector<LevelFinding>{});
 }
 
 TEST(Reach, FindingTexts) {

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "editor/findings/findings_panel.h"
+
+#include <QAccessible>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "editor/field/field_document.h"
+
+namespace trellin {
+namespace {
+
+// The item's finding, as its index in findings_; none for "no findings".
+constexpr int kFindingRole = Qt::UserRole;
+
+}  // namespace
+
+FindingsPanel::FindingsPanel(FieldDocument& document, QWidget* parent)
+    : QDialog(parent), document_(document) {
+    setObjectName("CheckPanel");
+    setWindowTitle("Check");
+    setModal(false);
+    list_ = new QListWidget(this);
+    list_->setObjectName("Findings");
+    list_->setAccessibleName("Findings");
+    list_->setWordWrap(true);
+    list_->setUniformItemSizes(false);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Enter chooses the current finding; only Escape and the button close.
+    buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+    resize(460, 260);
+
+    connect(list_, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { choose(item, false); });
+    connect(list_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { choose(item, true); });
+    list_->installEventFilter(this);
+    connect(&document_, &FieldDocument::cellsChanged, this, [this] {
+        if (isVisible()) refresh();
+    });
+}
+
+void FindingsPanel::check() {
+    refresh();
+    show();
+    raise();
+    activateWindow();
+    list_->setCurrentRow(0);
+    list_->setFocus(Qt::OtherFocusReason);
+}
+
+void FindingsPanel::refresh() {
+    std::vector<LevelFinding> findings = levelFindings(document_.grid(), true);
+    const bool same = findings == findings_ && list_->count() > 0;
+    findings_ = std::move(findings);
+    if (!same) {
+        const int row = list_->currentRow();
+        const QSignalBlocker quiet(list_);
+        list_->clear();
+        for (std::size_t i = 0; i < findings_.size(); ++i) {
+            auto* item = new QListWidgetItem(QString::fromStdString(findings_[i].text), list_);
+            item->setData(kFindingRole, static_cast<int>(i));
+        }
+        if (findings_.empty()) new QListWidgetItem("no findings", list_);
+        list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
+    }
+    std::vector<Cell> cells;
+    for (const LevelFinding& finding : findings_) {
+        cells.insert(cells.end(), finding.cells.begin(), finding.cells.end());
+    }
+    emit markedCellsChanged(cells);
+}
+
+void FindingsPanel::choose(QListWidgetItem* item, bool focus) {
+    if (item == nullptr) return;
+    const QVariant index = item->data(kFindingRole);
+    if (!index.isValid()) return;
+    const LevelFinding& finding = findings_.at(static_cast<std::size_t>(index.toInt()));
+    if (finding.cells.empty() || !inField(finding.cells.front())) return;
+    emit cellChosen(finding.cells.front(), focus);
+}
+
+bool FindingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A list that takes the focus with its current item already set says only how many items
+    // it has; the item is the focus a screen reader should read.
+    // Sent after the list's own focus event, which Qt sends once this one is handled.
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [this] {
+            if (!list_->hasFocus() || list_->currentRow() < 0) return;
+            QAccessibleEvent focus(list_, QAccessible::Focus);
+            focus.setChild(list_->currentRow());
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FindingsPanel::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    emit markedCellsChanged({});
+}
+
+}  // namespace trellin

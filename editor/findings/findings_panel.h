@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "level/checks/level_findings.h"
+#include "level/grid/geometry.h"
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace trellin {
+
+class FieldDocument;
+
+// The Check window: lists the findings of the document's field (levelFindings() with the
+// reach check), one item each, or the one item "no findings". While it is shown the list
+// follows every change of the field, and markedCellsChanged() names the cells the findings
+// are about; hidden, it names none. Moving through the list reports the finding's first
+// cell through cellChosen(); choosing an item (Enter, double click) does so with `focus`
+// set, for the field to take the keyboard. Changes nothing in the document.
+// Requires: `document` outlives the panel.
+class FindingsPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindingsPanel(FieldDocument& document, QWidget* parent = nullptr);
+
+    // Checks the field and shows the list, its first item current, with the keyboard.
+    void check();
+
+    const std::vector<LevelFinding>& findings() const { return findings_; }
+    QListWidget* list() const { return list_; }
+
+signals:
+    void cellChosen(Cell cell, bool focus);
+    void markedCellsChanged(const std::vector<Cell>& cells);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Runs the check again and shows its findings, keeping the current row where it can.
+    void refresh();
+    void choose(QListWidgetItem* item, bool focus);
+
+    FieldDocument& document_;
+    QListWidget* list_ = nullptr;
+    std::vector<LevelFinding> findings_;
+};
+
+}  // namespace trellin

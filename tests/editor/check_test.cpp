@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+#include <QListWidget>
+
+#include "editor/findings/findings_panel.h"
+#include "level/checks/map_check.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/support/reach_maps.h"
+
+namespace trellin {
+namespace {
+
+class CheckTest : public EditorTest {
+protected:
+    // F7 where the focus is, as a user presses it.
+    void pressCheck(QWidget* focus) {
+        mainWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+        focus->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focus, Qt::Key_F7);
+        ASSERT_NE(mainWindow.findingsPanel(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.findingsPanel()));
+    }
+    std::vector<std::string> listed() {
+        std::vector<std::string> lines;
+        QListWidget* list = mainWindow.findingsPanel()->list();
+        for (int i = 0; i < list->count(); ++i)
+            lines.push_back(list->item(i)->text().toStdString());
+        return lines;
+    }
+};
+
+TEST_F(CheckTest, ListsTheHandMadeMapsFindings) {
+    // F7 runs the check from the text boxes too: they have no use for it.
+    const std::vector<QWidget*> focuses = {mainWindow.levelCodeBox(), mainWindow.columnBox(),
+                                           field()};
+    std::size_t round = 0;
+    for (const ReachCase& c : reachCases()) {
+        SCOPED_TRACE(c.name);
+        const MapGrid grid = drawn(c.rows);
+        mainWindow.document().layField(grid);
+        pressCheck(focuses[round++ % focuses.size()]);
+        // The map's own findings (a missing or doubled player) first, then the reach ones
+        // that are not certain, each one line.
+        std::vector<std::string> expected;
+        for (const MapFinding& f : checkMap(grid)) expected.push_back(f.text());
+        for (const ReachFinding& f : c.expected) {
+            if (f.severity != ReachFinding::Severity::Certain) expected.push_back(f.text());
+        }
+        if (expected.empty()) expected.push_back("no findings");
+        EXPECT_EQ(listed(), expected);
+        mainWindow.findingsPanel()->close();
+    }
+}
+
+TEST_F(CheckTest, FindingsFrameTheirCellsFollowEditsAndLeaveNoTrace) {
+    const QImage before = shown(field());
+    // A pasted 99 looks like space; the check names it.
+    MapGrid grid = mainWindow.document().grid();
+    grid.set(3, 1, -6);  // in row 1: the way out is reached
+    grid.set(7, 9, 99);
+    mainWindow.document().layField(grid);
+    const QImage plain = shown(field());
+    pressCheck(field());
+    EXPECT_EQ(listed(),
+              std::vector<std::string>{"cell 7,9 holds 99, which is no material of the palette"});
+    EXPECT_EQ(field()->markedCells(), std::vector<Cell>{Cell(7, 9)});
+    const QImage framed = shown(field());
+    EXPECT_NE(squareOf(framed, 7, 9), squareOf(plain, 7, 9));
+    // Only the finding's cell is framed.
+    QImage rest = framed;
+    QImage restPlain = plain;
+    for (QImage* image : {&rest, &restPlain}) {
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) image->setPixel(6 * 16 + x, 8 * 16 + y, 0);
+    }
+    EXPECT_EQ(rest, restPlain);
+
+    // Fixing the cell empties the list and the frames while the window stays open.
+    grid.set(7, 9, 0);
+    mainWindow.document().layField(grid);
+    EXPECT_EQ(listed(), std::vector<std::string>{"no findings"});
+    EXPECT_TRUE(field()->markedCells().empty());
+
+    // Closed, the field is as it was without the check.
+    grid.set(7, 9, 99);
+    mainWindow.document().layField(grid);
+    ASSERT_FALSE(field()->markedCells().empty());
+    mainWindow.findingsPanel()->close();
+    EXPECT_TRUE(field()->markedCells().empty());
+    EXPECT_EQ(shown(field()), plain);
+    EXPECT_NE(before, plain);
+}
+
+TEST_F(CheckTest, ChoosingAFindingPutsTheCursorOnItsCell) {
+    const MapGrid grid =
+        drawn(repeated("", 16) + std::vector<std::string>{"@@.P.@@", "@@.@.@@", "@$.@.$@", ""});
+    mainWindow.document().layField(grid);
+    pressCheck(mainWindow.columnBox());
+    QListWidget* list = mainWindow.findingsPanel()->list();
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // Boxes both reachable, but not in one walk: the finding has no cell, the cursor stays.
+    ASSERT_EQ(listed(),
+              std::vector<std::string>{"the boxes cannot all be taken in one walk by these rules"});
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(field()->cursorCell(), Cell(1, 1));
+
+    // Concrete beside the right box: the drop now ends above it, and the list follows.
+    MapGrid sealed = grid;
+    sealed.set(5, 19, 6);
+    mainWindow.document().layField(sealed);
+    ASSERT_EQ(listed().size(), 1);
+    ASSERT_EQ(listed().front(), "box at column 6, row 19 is unreachable by these rules");
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(field()->cursorCell(), Cell(6, 19));
+    EXPECT_EQ(columnText(), "6");
+    EXPECT_EQ(rowText(), "19");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field()->hasFocus(); }));
+}
+
+}  // namespace
+}  // namespace trellin
