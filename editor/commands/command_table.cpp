@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level/grid/map_grid.h"
+#include "level/speech/field_words.h"
 
 namespace trellin {
 namespace {
@@ -36,6 +37,39 @@ Command cursorKey(std::string_view id, QList<QKeySequence> keys, std::string_vie
             HelpSection::Field,
             shown,
             help};
+}
+
+// A Ctrl+arrow: on to the next cell whose value differs, as in a spreadsheet.
+template <int Dx, int Dy>
+Command jumpKey(std::string_view id, Qt::Key arrow, std::string_view help) {
+    return {id,
+            {},
+            {key(Qt::CTRL | arrow)},
+            kSelect,
+            KeyScope::Field,
+            InTextBox::Kept,
+            true,
+            [](CommandTarget& t, Mods passed) {
+                t.moveCursor(nextDifferentCell(t.fieldGrid(), t.cursorCell(), Dx, Dy),
+                             passed.testFlag(Qt::ShiftModifier));
+            },
+            HelpSection::Field,
+            "Ctrl+arrows",
+            help};
+}
+
+// A key that speaks about the field.
+Command speechKey(std::string_view id, Qt::Key k, std::string_view help,
+                  void (*run)(CommandTarget&, Mods)) {
+    Command c;
+    c.id = id;
+    c.keys = {key(k)};
+    c.scope = KeyScope::Field;
+    c.repeats = false;
+    c.run = run;
+    c.section = HelpSection::Field;
+    c.help = help;
+    return c;
 }
 
 constexpr int kLast = MapGrid::kField;
@@ -186,6 +220,11 @@ std::vector<Command> makeTable() {
                                          "Ctrl+Home, Ctrl+End", "cell (1, 1), cell (20, 20)"));
     table.push_back(cursorKey<LastCell>("cursor.last", {key(Qt::CTRL | Qt::Key_End)},
                                         "Ctrl+Home, Ctrl+End", ""));
+    table.push_back(jumpKey<-1, 0>("cursor.jumpLeft", Qt::Key_Left,
+                                   "on to the next cell holding another value"));
+    table.push_back(jumpKey<1, 0>("cursor.jumpRight", Qt::Key_Right, ""));
+    table.push_back(jumpKey<0, -1>("cursor.jumpUp", Qt::Key_Up, ""));
+    table.push_back(jumpKey<0, 1>("cursor.jumpDown", Qt::Key_Down, ""));
     {
         Command lay;
         lay.id = "field.lay";
@@ -207,6 +246,15 @@ std::vector<Command> makeTable() {
         clear.help = "as the right button on the cursor's cell";
         table.push_back(clear);
     }
+    table.push_back(speechKey("speak.row", Qt::Key_R,
+                              "say the cursor's row as runs of one material",
+                              [](CommandTarget& t, Mods) { t.speakRow(); }));
+    table.push_back(speechKey("speak.column", Qt::Key_C, "say the cursor's column the same way",
+                              [](CommandTarget& t, Mods) { t.speakColumn(); }));
+    table.push_back(speechKey("speak.census", Qt::Key_F,
+                              "say how many players, enemies, boxes and rescue ladders\n"
+                              "the field holds, and where the player is",
+                              [](CommandTarget& t, Mods) { t.speakCensus(); }));
     {
         Command all;
         all.id = "select.all";

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "level/grid/geometry.h"
+#include "level/grid/map_grid.h"
 #include "level/grid/region.h"
 
 namespace trellin {
@@ -43,6 +44,13 @@ public:
     virtual void moveCursor(Cell cell, bool select) = 0;
     // A press of `button` on the cursor's cell, the modifiers choosing the tool.
     virtual void pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) = 0;
+    // The field's values, for moves that depend on them.
+    virtual const MapGrid& fieldGrid() const = 0;
+    // Tell a listener the cursor's row or column as runs of one material, or how many
+    // figures, boxes and rescue ladders the field holds and where the player is.
+    virtual void speakRow() = 0;
+    virtual void speakColumn() = 0;
+    virtual void speakCensus() = 0;
 };
 
 // Where a command's keys act.

@@ -10,6 +10,7 @@
 #include "editor/field/field_view.h"
 #include "level/grid/map_grid.h"
 #include "level/grid/material.h"
+#include "level/speech/field_words.h"
 
 namespace trellin {
 namespace {
@@ -23,14 +24,77 @@ bool isSelectedCell(const FieldView& view, Cell cell) {
     return selection && selection->region().contains(cell);
 }
 
+// The material alone: the place is the headers', so a row read whole is 20 short names.
 QString cellName(const FieldView& view, Cell cell) {
-    const std::int32_t code = view.document().grid().at(cell.x, cell.y);
-    const Material* material = materialOfCode(code);
-    const QString what = material != nullptr
-                             ? QString::fromUtf8(material->caption.data(), material->caption.size())
-                             : QString("code %1").arg(code);
-    return QString("%1, column %2, row %3").arg(what).arg(cell.x).arg(cell.y);
+    return QString::fromStdString(materialWords(view.document().grid().at(cell.x, cell.y)));
 }
+
+// A column's or a row's header, "column 3" or "row 5": what a screen reader says of a
+// cell's place. It has no object of its own; the table keeps it while the view lives.
+class FieldHeaderAccessible : public QAccessibleInterface {
+public:
+    FieldHeaderAccessible(FieldView* view, QAccessible::Role role, int number)
+        : view_(view), role_(role), number_(number) {}
+
+    bool isValid() const override { return !view_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return view_.isNull() ? nullptr : view_->window()->windowHandle();
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return {};
+        return QString(role_ == QAccessible::ColumnHeader ? "column %1" : "row %1").arg(number_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invalid = !isValid();
+        return s;
+    }
+
+private:
+    QPointer<FieldView> view_;
+    QAccessible::Role role_;
+    int number_;
+};
+
+// The headers of one view's table, made when first asked for.
+class FieldHeaders {
+public:
+    ~FieldHeaders() {
+        for (const auto* ids : {&columns_, &rows_}) {
+            for (const QAccessible::Id id : *ids) {
+                if (id != 0) QAccessible::deleteAccessibleInterface(id);
+            }
+        }
+    }
+    QAccessibleInterface* column(FieldView* view, int x) {
+        return header(view, columns_, QAccessible::ColumnHeader, x);
+    }
+    QAccessibleInterface* row(FieldView* view, int y) {
+        return header(view, rows_, QAccessible::RowHeader, y);
+    }
+
+private:
+    using Ids = std::array<QAccessible::Id, kFieldCells>;
+    static QAccessibleInterface* header(FieldView* view, Ids& ids, QAccessible::Role role, int n) {
+        QAccessible::Id& id = ids[static_cast<std::size_t>(n - 1)];
+        if (id == 0)
+            id = QAccessible::registerAccessibleInterface(new FieldHeaderAccessible(view, role, n));
+        return QAccessible::accessibleInterface(id);
+    }
+    Ids columns_{};
+    Ids rows_{};
+};
 
 // One cell of the table. It has no object of its own; the table keeps it while the view
 // lives.
@@ -38,7 +102,8 @@ class FieldCellAccessible : public QAccessibleInterface,
                             public QAccessibleTableCellInterface,
                             public QAccessibleActionInterface {
 public:
-    FieldCellAccessible(FieldView* view, Cell cell) : view_(view), cell_(cell) {}
+    FieldCellAccessible(FieldView* view, FieldHeaders& headers, Cell cell)
+        : view_(view), headers_(headers), cell_(cell) {}
 
     bool isValid() const override { return !view_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -87,8 +152,14 @@ public:
     }
 
     bool isSelected() const override { return isValid() && isSelectedCell(*view_, cell_); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override {
+        if (!isValid()) return {};
+        return {headers_.column(view_.data(), cell_.x)};
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override {
+        if (!isValid()) return {};
+        return {headers_.row(view_.data(), cell_.y)};
+    }
     int columnIndex() const override { return cell_.x - 1; }
     int rowIndex() const override { return cell_.y - 1; }
     int columnExtent() const override { return 1; }
@@ -109,6 +180,7 @@ public:
 
 private:
     QPointer<FieldView> view_;
+    FieldHeaders& headers_;
     Cell cell_;
 };
 
@@ -160,7 +232,7 @@ public:
         QAccessible::Id& id = cellIds_[static_cast<std::size_t>(row * kFieldCells + column)];
         if (id == 0) {
             id = QAccessible::registerAccessibleInterface(
-                new FieldCellAccessible(view(), Cell{column + 1, row + 1}));
+                new FieldCellAccessible(view(), headers_, Cell{column + 1, row + 1}));
         }
         return QAccessible::accessibleInterface(id);
     }
@@ -227,6 +299,8 @@ private:
     }
 
     mutable std::array<QAccessible::Id, kFieldCells * kFieldCells> cellIds_{};
+    // Outlives the cells, which refer to it: they are deleted in the destructor's body.
+    mutable FieldHeaders headers_;
 };
 
 QAccessibleInterface* fieldAccessibleFactory(const QString& className, QObject* object) {

@@ -12,8 +12,9 @@ namespace trellin {
 class FieldView;
 
 // The field as assistive technologies see it: a table named "Field" of 20 rows and 20
-// columns whose cells are named by the material they hold and their place, e.g.
-// "5 кирпичи, column 3, row 5", or "code 7, column 3, row 5" for a value no material has.
+// columns whose cells are named by the material they hold, e.g. "5 кирпичи", or "code 7"
+// for a value no material has; each cell's column and row headers ("column 3", "row 5")
+// give its place.
 // The cursor's cell is the table's focused cell; the selected cells are its selected ones.
 
 // Makes Qt's accessibility build the table for every FieldView; safe to call again.

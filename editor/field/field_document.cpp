@@ -8,6 +8,7 @@
 #include "editor/field/field_edit_command.h"
 #include "editor/field/tools.h"
 #include "level/formats/map_format.h"
+#include "level/speech/field_words.h"
 
 namespace trellin {
 namespace {
@@ -27,7 +28,57 @@ const SquareBits& squareOfMaterial(const Material& material) {
     return squares[static_cast<std::size_t>(material.position)];
 }
 
+QString words(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString cellsWords(std::size_t count) {
+    return count == 1 ? QString("1 cell") : QString("%1 cells").arg(count);
+}
+
+QString placeOf(Region region) { return words(placeWords(region)); }
+
+QString materialOf(const Material& material) { return words(materialWords(material.code)); }
+
+// What a press does, before it is known whether it changes anything.
+QString pressWords(const Stroke& stroke, Cell cell, const Material& material) {
+    const bool space = material.position == kSpacePosition;
+    switch (stroke.tool) {
+        case Tool::Lay:
+            return (space ? QString("cleared") : materialOf(material) + " laid") + ", " +
+                   placeOf({cell, cell});
+        case Tool::Line:
+            return "line of " + materialOf(material) + ", " + placeOf(boundsOf(stroke.cells));
+        case Tool::Rectangle:
+            return "rectangle of " + materialOf(material) + ", " + placeOf(boundsOf(stroke.cells));
+        case Tool::Fill:
+            return "fill of " + materialOf(material) + ", %n";
+    }
+    return {};
+}
+
+QString blockWords(const char* verb, Region region) {
+    return QString("%1 %2 by %3, %4")
+        .arg(verb)
+        .arg(region.width())
+        .arg(region.height())
+        .arg(placeOf(region));
+}
+
+const char* directionOf(int dx, int dy) {
+    if (dx < 0) return "left";
+    if (dx > 0) return "right";
+    return dy < 0 ? "up" : "down";
+}
+
 }  // namespace
+
+QString selectionWords(std::optional<Region> region) {
+    if (!region) return "selection cleared";
+    if (*region == wholeField()) return "all selected";
+    return QString("%1 by %2 selected, %3")
+        .arg(region->width())
+        .arg(region->height())
+        .arg(placeOf(*region));
+}
 
 FieldDocument::FieldDocument(QObject* parent) : QObject(parent), history_(new QUndoStack(this)) {
     history_->setUndoLimit(kHistorySteps);
@@ -54,7 +105,7 @@ void FieldDocument::press(Cell cell, const Material& material, Tool tool) {
     } else {
         layCells(edit, stroke->cells, material);
     }
-    record(edit, nameOf(stroke->tool));
+    record(edit, nameOf(stroke->tool), pressWords(*stroke, cell, material));
     if (inField(cell)) anchor_ = cell;
 }
 
@@ -66,10 +117,10 @@ void FieldDocument::loadMap(const std::string& mapText) {
     try {
         parseMap(mapText, grid_, [this, &edit](int x, int y) { redrawCell(edit, {x, y}); });
     } catch (...) {
-        record(edit, "Open");
+        record(edit, "Open", {});
         throw;
     }
-    record(edit, "Open");
+    record(edit, "Open", {});
     markSaved();
 }
 
@@ -81,7 +132,7 @@ void FieldDocument::layField(const MapGrid& grid) {
             redrawCell(edit, {x, y});
         }
     }
-    record(edit, "Lay level code");
+    record(edit, "Lay level code", "level code laid on the field, %n changed");
 }
 
 void FieldDocument::layMap(const MapGrid& grid, const QString& text) {
@@ -92,10 +143,34 @@ void FieldDocument::layMap(const MapGrid& grid, const QString& text) {
             redrawCell(edit, {x, y});
         }
     }
-    record(edit, text);
+    record(edit, text, "%n laid");
 }
 
 void FieldDocument::markSaved() { history_->setClean(); }
+
+void FieldDocument::undo() {
+    const int index = history_->index();
+    if (index == 0) {
+        emit said("nothing to undo");
+        return;
+    }
+    const auto* step = static_cast<const FieldEditCommand*>(history_->command(index - 1));
+    const QString sentence = "undo: " + step->spoken();
+    history_->undo();
+    emit said(sentence);
+}
+
+void FieldDocument::redo() {
+    const int index = history_->index();
+    if (index == history_->count()) {
+        emit said("nothing to redo");
+        return;
+    }
+    const auto* step = static_cast<const FieldEditCommand*>(history_->command(index));
+    const QString sentence = "redo: " + step->spoken();
+    history_->redo();
+    emit said(sentence);
+}
 
 void FieldDocument::select(Cell anchor, Cell end) {
     setSelection(Selection{nearestFieldCell(anchor), nearestFieldCell(end)});
@@ -120,7 +195,8 @@ void FieldDocument::clearSelected(const QString& text) {
     if (!selection_) return;
     MapGrid target = grid_;
     fillBlock(target, selection_->region(), materialAt(kSpacePosition).code);
-    layChangedValues(target, text);
+    layChangedValues(target, text,
+                     blockWords(text == "Cut" ? "cut" : "cleared", selection_->region()));
 }
 
 void FieldDocument::paste(const Block& block, Cell at) {
@@ -128,34 +204,43 @@ void FieldDocument::paste(const Block& block, Cell at) {
     const std::optional<Region> written = pasteBlock(target, block, at);
     if (!written) return;
     const SelectionStep step{selection_, Selection{written->first, written->last}};
-    layChangedValues(target, "Paste", step);
+    layChangedValues(target, "Paste", blockWords("pasted", *written), step);
     setSelection(step.after);
 }
 
 void FieldDocument::flip(Flip flip) {
     MapGrid target = grid_;
     flipRegion(target, selection_ ? selection_->region() : wholeField(), flip);
-    layChangedValues(target,
-                     flip == Flip::LeftToRight ? "Flip left to right" : "Flip top to bottom");
+    const QString how = flip == Flip::LeftToRight ? "left to right" : "top to bottom";
+    layChangedValues(
+        target, "Flip " + how,
+        "flipped " + how + ", " +
+            (selection_ && selection_->region() != wholeField() ? placeOf(selection_->region())
+                                                                : QString("the whole field")));
 }
 
 void FieldDocument::move(int dx, int dy) {
     MapGrid target = grid_;
     if (!selection_) {
         shiftField(target, dx, dy);
-        layChangedValues(target, "Shift");
+        layChangedValues(target, "Shift", QString("level shifted ") + directionOf(dx, dy));
         return;
     }
-    if (!moveRegion(target, selection_->region(), dx, dy, materialAt(kSpacePosition).code)) return;
+    if (!moveRegion(target, selection_->region(), dx, dy, materialAt(kSpacePosition).code)) {
+        emit said("nothing changed: the selection is at the field's edge");
+        return;
+    }
     const Selection moved{{selection_->anchor.x + dx, selection_->anchor.y + dy},
                           {selection_->end.x + dx, selection_->end.y + dy}};
     const SelectionStep step{selection_, moved};
-    layChangedValues(target, "Move", step);
+    layChangedValues(target, "Move",
+                     QString("moved ") + directionOf(dx, dy) + ", " + placeOf(moved.region()),
+                     step);
     setSelection(moved);
 }
 
 void FieldDocument::layChangedValues(const MapGrid& target, const QString& text,
-                                     std::optional<SelectionStep> selection) {
+                                     const QString& words, std::optional<SelectionStep> selection) {
     FieldEdit edit(grid_, picture_);
     for (int y = 1; y <= MapGrid::kField; ++y) {
         for (int x = 1; x <= MapGrid::kField; ++x) {
@@ -165,7 +250,7 @@ void FieldDocument::layChangedValues(const MapGrid& target, const QString& text,
             redrawCell(edit, {x, y});
         }
     }
-    record(edit, text, selection);
+    record(edit, text, words, selection);
 }
 
 void FieldDocument::layCells(FieldEdit& edit, const std::vector<Cell>& cells,
@@ -193,13 +278,23 @@ void FieldDocument::drawMaterial(FieldEdit& edit, Cell cell, const Material& mat
     }
 }
 
-void FieldDocument::record(const FieldEdit& edit, const QString& text,
+void FieldDocument::record(const FieldEdit& edit, const QString& text, const QString& words,
                            std::optional<SelectionStep> selection) {
     const std::vector<CellChange> changes = edit.changes();
+    const QString count = cellsWords(changes.size());
+    QString sentence = words;
+    sentence.replace("%n", count);
+    if (!sentence.isEmpty()) emit said(changes.empty() ? "nothing changed: " + sentence : sentence);
     // A press that changed nothing may still have made the white picture appear.
     if (changes.empty() && picture_.exists() == pictureAnnounced_) return;
     // The first redo() of a pushed step finds its changes made and tells nobody.
-    if (!changes.empty()) history_->push(new FieldEditCommand(*this, changes, text, selection));
+    if (!changes.empty()) {
+        auto* step = new FieldEditCommand(*this, changes, text, selection);
+        // Undo and redo tell how many cells they change back, once.
+        const QString done = sentence.isEmpty() ? text.toLower() : sentence;
+        step->setSpoken(words.contains("%n") ? done : done + ", " + count);
+        history_->push(step);
+    }
     std::vector<Cell> cells;
     cells.reserve(changes.size());
     for (const CellChange& change : changes) cells.push_back(change.cell);

@@ -19,6 +19,10 @@ namespace trellin {
 
 class FieldEdit;
 
+// The selection in words: "3 by 2 selected, columns 2 to 4, rows 5 to 6", "all selected",
+// or "selection cleared" for none.
+QString selectionWords(std::optional<Region> region);
+
 // The field being edited: the MapGrid, its picture, the history of its changes and the
 // anchor that Shift presses start from, and the selection the region commands act on. Every change
 // is one step of the history, and once a step is made (or undone or redone) cellsChanged() names
@@ -60,6 +64,10 @@ public:
     // The field as it is now is the saved state.
     void markSaved();
 
+    // The history's undo and redo, each telling what it undid or redid (said()).
+    void undo();
+    void redo();
+
     // Selects the field cells between `anchor` and `end` (each brought onto the field).
     void select(Cell anchor, Cell end);
     void setSelection(std::optional<Selection> selection);
@@ -87,6 +95,9 @@ signals:
     // Space's tile was drawn for the first time.
     void spaceFirstDrawn();
     void modifiedChanged(bool modified);
+    // What a step, undo or redo just did, in one short sentence for a listener; also for a
+    // step that changed nothing ("nothing changed: ..."). Open says nothing here.
+    void said(const QString& sentence);
 
 private:
     friend class FieldEditCommand;
@@ -100,10 +111,11 @@ private:
     void drawMaterial(FieldEdit& edit, Cell cell, const Material& material);
     // Pushes the edit's changes as one step of the history, if it changed anything, and
     // tells the views.
-    void record(const FieldEdit& edit, const QString& text,
+    // `words` says what the step did; "%n" in it becomes the number of cells it changed.
+    void record(const FieldEdit& edit, const QString& text, const QString& words,
                 std::optional<SelectionStep> selection = {});
     // Lays the field values of `target` that differ from the grid's, as one step.
-    void layChangedValues(const MapGrid& target, const QString& text,
+    void layChangedValues(const MapGrid& target, const QString& text, const QString& words,
                           std::optional<SelectionStep> selection = {});
     void announce(const std::vector<Cell>& cells);
 

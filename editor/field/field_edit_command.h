@@ -44,6 +44,11 @@ public:
     void undo() override;
     void redo() override;
 
+    // What the step did, in words ("line of 6 бетон, columns 3 to 7, row 19, 5 cells"): what
+    // undo and redo tell a listener.
+    void setSpoken(const QString& words) { spoken_ = words; }
+    const QString& spoken() const { return spoken_; }
+
 private:
     // What the step did to one cell. Cells repeat it (a fill does the same to hundreds) and
     // squares repeat (a fill draws one tile hundreds of times), so each is kept once and
@@ -66,7 +71,8 @@ private:
     std::vector<SquareBits> squares_;
     // Only pastes and moves carry one: a pointer keeps every other step small.
     std::unique_ptr<const SelectionStep> selection_;
-    bool pending_ = true;  // the first redo() finds its changes made
+    bool pending_ = true;
+    QString spoken_;  // the first redo() finds its changes made
 };
 
 }  // namespace trellin

@@ -26,6 +26,8 @@
 #include <QUrl>
 
 #include "editor/commands/command_keys.h"
+#include "editor/field/announcer.h"
+#include "editor/field/field_accessible.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
 #include "editor/field/tools.h"
@@ -37,6 +39,7 @@
 #include "editor/session/level_session.h"
 #include "editor/window/bevel.h"
 #include "editor/window/enter_clicks_button.h"
+#include "editor/window/focus_before_caret.h"
 #include "editor/window/material_palette.h"
 #include "editor/window/program_title.h"
 #include "editor/window/swatch.h"
@@ -48,6 +51,7 @@
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
 #include "level/recovery/recovery_copy.h"
+#include "level/speech/field_words.h"
 #include "level/text/error_text.h"
 #include "level/text/level_error.h"
 
@@ -103,6 +107,11 @@ void keepOutOfSight(QWidget* widget, const layout::Placement& placement) {
     place(widget, placement);
 }
 
+// A file's name as a listener hears it: the name alone, not its folders.
+QString fileWords(const std::string& path) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+}
+
 // Trellin's own clipboard record of cells; see blockRecord().
 const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
 
@@ -145,6 +154,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
         if (!source.isEmpty()) saveMapDialog_.propose(source);
     });
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
+    connect(session_, &LevelSession::restored, announcer_,
+            [this] { announcer_->say("restored the unsaved level", true); });
     resize(layout::kClientSize);
     placeOnScreen();
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
@@ -169,6 +180,19 @@ void MainWindow::createControls() {
     // Created back to front: the frame lies under the field.
     fieldFrame_ = place(new Bevel(client), layout::kFieldFrame);
     fieldView_ = place(new FieldView(*document_, client), layout::kFieldView);
+    // No size and no place in the layout: it is heard, never seen.
+    announcer_ = new Announcer(client);
+    connect(document_, &FieldDocument::said, announcer_,
+            [this](const QString& sentence) { announcer_->say(sentence); });
+    connect(document_, &FieldDocument::selectionChanged, announcer_,
+            [this](std::optional<Region>, std::optional<Region> after) {
+                announcer_->say(selectionWords(after));
+            });
+    // A screen reader keeps what it last read of the focused cell; telling it the focus again
+    // makes Where Am I read the cell as it is now.
+    connect(announcer_, &Announcer::spoken, fieldView_, [this] {
+        if (fieldView_->hasFocus()) announceCursor(fieldView_);
+    });
     connect(fieldView_, &FieldView::pointerMoved, this,
             [this](Cell cell) { guarded([&] { showCurrentCell(cell); }); });
     connect(fieldView_, &FieldView::pressed, this,
@@ -202,8 +226,13 @@ void MainWindow::createControls() {
     rowBox_ = place(new QLineEdit(client), layout::kRowBox);
     columnLabel_->setBuddy(columnBox_);
     rowLabel_->setBuddy(rowBox_);
+    // A screen reader names a box by its label: the labels say what "X=" and "Y=" mean.
     columnBox_->setAccessibleName("Column");
     rowBox_->setAccessibleName("Row");
+    columnLabel_->setAccessibleName("Column");
+    rowLabel_->setAccessibleName("Row");
+    selectAfterFocus(columnBox_);
+    selectAfterFocus(rowBox_);
 
     saveMapButton_ = makeButton("file.save", layout::kSaveMapButton, client);
     openMapButton_ = makeButton("file.open", layout::kOpenMapButton, client);
@@ -312,6 +341,7 @@ bool MainWindow::saveMap() {
             saveFileSafely(*path, text);
             session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
             document_->markSaved();
+            announcer_->say("saved " + fileWords(*path), true);
             saved = true;
         }
     });
@@ -346,6 +376,7 @@ void MainWindow::readMapFile(const std::string& path) {
     // Only a file read whole is the level's: the copy of work left unsaved names it now.
     session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
     recovery_->keep();
+    announcer_->say("opened " + fileWords(path), true);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -390,6 +421,8 @@ void MainWindow::makeLevelCode() {
         cursor.insertText(code);
         cursor.endEditBlock();
         levelCodeBox_->document()->setModified(false);
+        announcer_->say(
+            QString("level code made, %1 numbers").arg(code.split(',', Qt::SkipEmptyParts).size()));
     });
 }
 
@@ -399,6 +432,7 @@ bool MainWindow::saveLevelCode() {
         if (const auto path = choosePath(saveCodeDialog_)) {
             saveFileSafely(*path, codePageBytes(*levelCodeBox_->document()));
             levelCodeBox_->document()->setModified(false);
+            announcer_->say("saved " + fileWords(*path), true);
             saved = true;
         }
     });
@@ -432,14 +466,27 @@ void MainWindow::checkLevel() {
 
 void MainWindow::copySelection() {
     guarded([&] {
-        if (const std::optional<Block> block = document_->selectedBlock()) putOnClipboard(*block);
+        const std::optional<Block> block = document_->selectedBlock();
+        if (!block) {
+            announcer_->say("nothing selected");
+            return;
+        }
+        putOnClipboard(*block);
+        const Region region = document_->selection()->region();
+        announcer_->say(QString("copied %1 by %2, %3")
+                            .arg(region.width())
+                            .arg(region.height())
+                            .arg(QString::fromStdString(placeWords(region))));
     });
 }
 
 void MainWindow::cutSelection() {
     guarded([&] {
         const std::optional<Block> block = document_->selectedBlock();
-        if (!block) return;
+        if (!block) {
+            announcer_->say("nothing selected");
+            return;
+        }
         putOnClipboard(*block);
         document_->clearSelected("Cut");
     });
@@ -469,14 +516,15 @@ void MainWindow::moveCells(int dx, int dy) {
     guarded([&] { document_->move(dx, dy); });
 }
 
-void MainWindow::undo() { document_->history()->undo(); }
+void MainWindow::undo() { document_->undo(); }
 
-void MainWindow::redo() { document_->history()->redo(); }
+void MainWindow::redo() { document_->redo(); }
 
 void MainWindow::pickMaterial(int position) {
     const bool focusInPalette = palette_->isAncestorOf(QApplication::focusWidget());
     palette_->setItemIndex(position);
     if (focusInPalette) palette_->item(position)->setFocus(Qt::OtherFocusReason);
+    announcer_->say(fromUtf8(materialAt(position).caption) + " picked");
 }
 
 void MainWindow::selectAll() { document_->select({1, 1}, {MapGrid::kField, MapGrid::kField}); }
@@ -495,6 +543,20 @@ void MainWindow::moveCursor(Cell cell, bool select) {
 
 void MainWindow::pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     pressCell(fieldView_->cursorCell(), button, modifiers);
+}
+
+const MapGrid& MainWindow::fieldGrid() const { return document_->grid(); }
+
+void MainWindow::speakRow() {
+    announcer_->say(QString::fromStdString(rowWords(document_->grid(), cursorCell().y)));
+}
+
+void MainWindow::speakColumn() {
+    announcer_->say(QString::fromStdString(columnWords(document_->grid(), cursorCell().x)));
+}
+
+void MainWindow::speakCensus() {
+    announcer_->say(QString::fromStdString(censusWords(document_->grid())));
 }
 
 bool MainWindow::settleUnsavedWork(const QString& action) {

@@ -28,6 +28,7 @@ class QUndoStack;
 
 namespace trellin {
 
+class Announcer;
 class Bevel;
 class CommandKeys;
 class FieldDocument;
@@ -118,6 +119,12 @@ public:
     Cell cursorCell() const override;
     void moveCursor(Cell cell, bool select) override;
     void pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
+    const MapGrid& fieldGrid() const override;
+    void speakRow() override;
+    void speakColumn() override;
+    void speakCensus() override;
+    // What tells screen readers each command's result.
+    Announcer* announcer() const { return announcer_; }
     // At start: offers the newest recovery copy left by an editor that did not close
     // normally (see recovery_offer.h).
     void offerRecovery();
@@ -184,6 +191,7 @@ private:
     QPushButton* saveCodeButton_ = nullptr;
     QPushButton* segmentsButton_ = nullptr;
     FindingsPanel* findingsPanel_ = nullptr;
+    Announcer* announcer_ = nullptr;
 };
 
 }  // namespace trellin

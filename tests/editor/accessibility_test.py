@@ -50,11 +50,14 @@ def run(editor):
     check(table.get_child_count() == 400, "cells: %d" % table.get_child_count())
     corner = Atspi.Table.get_accessible_at(table, 19, 0)
     check(corner.get_role() == Atspi.Role.TABLE_CELL, "cell role %s" % corner.get_role())
-    check(corner.get_name() == "0 пробел, column 1, row 20",
-          "cell (1, 20) reads %r" % corner.get_name())
+    check(corner.get_name() == "0 пробел", "cell (1, 20) reads %r" % corner.get_name())
+    # The place is the headers'.
+    headers = [(Atspi.Table.get_column_header(table, i).get_name(),
+                Atspi.Table.get_row_header(table, i).get_name()) for i in (0, 19)]
+    check(headers == [("column 1", "row 1"), ("column 20", "row 20")], "headers %r" % headers)
 
-    # Named boxes, labelled by their labels.
-    for name, label in (("Column", "X="), ("Row", "Y=")):
+    # Named boxes, labelled by labels that say what "X=" and "Y=" mean.
+    for name, label in (("Column", "Column"), ("Row", "Row")):
         box = find(frame, Atspi.Role.TEXT, name)
         check(box is not None, "no text box named %s" % name)
         if box is not None:
@@ -90,52 +93,76 @@ def run(editor):
                        "-3 спасение", "-4 дыра", "-5 лох", "-6 you"],
           "the swatches read %r" % swatches)
 
-    # Focus events for the cursor, and cell names after laying by keys.
+    # Focus events for the cursor, cell names after laying by keys, and the sentence each
+    # command sends as a notification shown.
     focused = []
     listener = Atspi.EventListener.new(
-        lambda event: focused.append(event.source.get_name())
+        lambda event: focused.append(placed(event.source))
         if event.detail1 == 1 and event.source.get_role() == Atspi.Role.TABLE_CELL else None)
     listener.register("object:state-changed:focused")
     renamed = []
-    names = Atspi.EventListener.new(lambda event: renamed.append(event.source.get_name()))
+    names = Atspi.EventListener.new(lambda event: renamed.append(placed(event.source)))
     names.register("object:property-change:accessible-name")
+    said = []
+    shown = Atspi.EventListener.new(
+        lambda event: said.append(event.source.get_name())
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION else None)
+    shown.register("object:state-changed:showing")
 
     subprocess.run(["xdotool", "windowfocus", "--sync", editor.window], check=False)
     wait_for(lambda: frame.get_state_set().contains(Atspi.StateType.ACTIVE),
              "the window active after it got the focus")
     # Focus starts on the palette: Shift+Tab leads to the field, the last stop.
     editor.keys("shift+Tab")
-    wait_for(lambda: focused[-1:] == ["0 пробел, column 1, row 1"],
+    wait_for(lambda: focused[-1:] == ["0 пробел at 1,1"],
              "the focus event of cell (1, 1): %r" % focused)
     editor.keys("Right", "Right", "Down", "Down", "Down", "Down")
-    wait_for(lambda: focused[-1:] == ["0 пробел, column 3, row 5"],
+    wait_for(lambda: focused[-1:] == ["0 пробел at 3,5"],
              "the focus event of cell (3, 5): %r" % focused[-3:])
     editor.keys("space")  # bricks, selected at start
-    wait_for(lambda: "5 кирпичи, column 3, row 5" in renamed,
+    wait_for(lambda: "5 кирпичи at 3,5" in renamed,
              "the name change of cell (3, 5): %r" % renamed)
-    check(Atspi.Table.get_accessible_at(table, 4, 2).get_name() == "5 кирпичи, column 3, row 5",
+    check(Atspi.Table.get_accessible_at(table, 4, 2).get_name() == "5 кирпичи",
           "cell (3, 5) after Space")
-    editor.keys("6", "End", "shift+space")  # concrete in a line to (20, 5)
-    wait_for(lambda: Atspi.Table.get_accessible_at(table, 4, 19).get_name() ==
-             "6 бетон, column 20, row 5", "a Shift+Space line")
-    check(Atspi.Table.get_accessible_at(table, 4, 10).get_name() == "6 бетон, column 11, row 5",
+    wait_for(lambda: said[-1:] == ["5 кирпичи laid, column 3, row 5"], "Space said %r" % said)
+    # A screen reader asks for the sentence when told it is shown: one key at a time.
+    editor.keys("6")
+    wait_for(lambda: said[-1:] == ["6 бетон picked"], "6 said %r" % said[-1:])
+    editor.keys("End", "shift+space")  # concrete in a line to (20, 5)
+    wait_for(lambda: Atspi.Table.get_accessible_at(table, 4, 19).get_name() == "6 бетон",
+             "a Shift+Space line")
+    check(Atspi.Table.get_accessible_at(table, 4, 10).get_name() == "6 бетон",
           "cell (11, 5) after the line")
+    wait_for(lambda: said[-1:] == ["line of 6 бетон, columns 3 to 20, row 5"],
+             "the line said %r" % said[-1:])
     editor.keys("Delete")
-    wait_for(lambda: Atspi.Table.get_accessible_at(table, 4, 19).get_name() ==
-             "0 пробел, column 20, row 5", "Delete clears (20, 5)")
+    wait_for(lambda: Atspi.Table.get_accessible_at(table, 4, 19).get_name() == "0 пробел",
+             "Delete clears (20, 5)")
+    wait_for(lambda: said[-1:] == ["cleared, column 20, row 5"], "Delete said %r" % said[-1:])
     check(Atspi.Table.get_accessible_at(table, 4, 19).get_state_set().contains(
         Atspi.StateType.FOCUSED), "the cursor's cell is not focused")
     check(not Atspi.Table.get_accessible_at(table, 4, 18).get_state_set().contains(
         Atspi.StateType.FOCUSED), "a cell beside the cursor is focused")
     # A change of many cells at once: a fill of the empty field with the player.
     editor.keys("0", "ctrl+Home", "ctrl+space")
-    wait_for(lambda: Atspi.Table.get_accessible_at(table, 19, 0).get_name() ==
-             "-6 you, column 1, row 20", "the fill read back")
-    check(Atspi.Table.get_accessible_at(table, 4, 10).get_name() == "6 бетон, column 11, row 5",
+    wait_for(lambda: Atspi.Table.get_accessible_at(table, 19, 0).get_name() == "-6 you",
+             "the fill read back")
+    check(Atspi.Table.get_accessible_at(table, 4, 10).get_name() == "6 бетон",
           "a cell outside the fill changed")
+    wait_for(lambda: said[-1:] == ["fill of -6 you, 383 cells"], "the fill said %r" % said[-1:])
+    editor.keys("ctrl+z")
+    wait_for(lambda: said[-1:] == ["undo: fill of -6 you, 383 cells"],
+             "undo said %r" % said[-1:])
     listener.deregister("object:state-changed:focused")
     names.deregister("object:property-change:accessible-name")
+    shown.deregister("object:state-changed:showing")
     check_selection(table, editor)
+
+
+def placed(cell):
+    """A cell's name and place, "5 кирпичи at 3,5", from its place among the table's cells."""
+    index = cell.get_index_in_parent()
+    return "%s at %d,%d" % (cell.get_name(), index % 20 + 1, index // 20 + 1)
 
 
 def selected_cells(table):

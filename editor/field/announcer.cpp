@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "editor/field/announcer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QTimer>
+
+namespace trellin {
+namespace {
+
+// A screen reader speaks a notification when it is shown: names changing elsewhere, on table
+// cells above all, are dropped or read only when the user asks.
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<Announcer*>(widget())->sentence();
+        return {};
+    }
+};
+
+QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(Announcer::staticMetaObject.className())) {
+        if (auto* announcer = qobject_cast<Announcer*>(object))
+            return new AnnouncerAccessible(announcer);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+    // Qt asks the newest factory first, and only once the application exists.
+    static const bool installed = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
+    }();
+    (void)installed;
+    setObjectName("Announcer");
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 0, 0);
+}
+
+void Announcer::say(const QString& sentence, bool replace) {
+    if (pending_.isEmpty()) {
+        QTimer::singleShot(0, this, &Announcer::speak);
+    } else if (!replace) {
+        return;
+    }
+    pending_ = sentence;
+}
+
+void Announcer::speak() {
+    sentence_ = pending_;
+    pending_.clear();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+    emit spoken(sentence_);
+}
+
+}  // namespace trellin
