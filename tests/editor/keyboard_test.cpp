@@ -275,7 +275,7 @@ QString nameOf(QAccessibleInterface* iface) {
     return iface == nullptr ? QString("(none)") : iface->text(QAccessible::Name);
 }
 
-TEST_F(KeyboardTest, TheFieldIsATableOfCellsNamedByMaterialAndPlace) {
+TEST_F(KeyboardTest, TheFieldIsATableOfCellsNamedByMaterialWithPlaceHeaders) {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
@@ -287,13 +287,21 @@ TEST_F(KeyboardTest, TheFieldIsATableOfCellsNamedByMaterialAndPlace) {
     EXPECT_EQ(table->childCount(), 400);
     EXPECT_EQ(cells->cellAt(20, 0), nullptr);
 
-    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "0 пробел, column 3, row 5");
+    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "0 пробел");
     mainWindow.document().press({3, 5}, materialAt(4), Tool::Lay);
-    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), QString::fromUtf8("5 кирпичи, column 3, row 5"));
+    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), QString::fromUtf8("5 кирпичи"));
     MapGrid odd;
     odd.set(3, 5, 7);
     mainWindow.document().layField(odd);
-    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "code 7, column 3, row 5");
+    EXPECT_EQ(nameOf(cells->cellAt(4, 2)), "code 7");
+    // The place is the headers'.
+    QAccessibleTableCellInterface* c35 = cells->cellAt(4, 2)->tableCellInterface();
+    ASSERT_EQ(c35->columnHeaderCells().size(), 1);
+    ASSERT_EQ(c35->rowHeaderCells().size(), 1);
+    EXPECT_EQ(nameOf(c35->columnHeaderCells().front()), "column 3");
+    EXPECT_EQ(nameOf(c35->rowHeaderCells().front()), "row 5");
+    EXPECT_EQ(c35->columnHeaderCells().front()->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(c35->rowHeaderCells().front()->role(), QAccessible::RowHeader);
 
     // A cell-by-cell walk, and the same cell whichever way it is reached.
     for (const int index : {0, 19, 20, 218, 399}) {
@@ -318,7 +326,7 @@ TEST_F(KeyboardTest, TheFieldIsATableOfCellsNamedByMaterialAndPlace) {
     EXPECT_EQ(table->focusChild(), nullptr);
     focusField();
     key(Qt::Key_Down);
-    EXPECT_EQ(nameOf(table->focusChild()), "0 пробел, column 1, row 2");
+    EXPECT_EQ(table->indexOfChild(table->focusChild()), 20);
     EXPECT_TRUE(table->focusChild()->state().focused);
     EXPECT_FALSE(cells->cellAt(0, 0)->state().focused);
 

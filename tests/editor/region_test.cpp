@@ -449,11 +449,9 @@ TEST_F(RegionTest, TheTableTellsWhichCellsAreSelected) {
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(cells->selectedCellCount(), 4);
-    QStringList names;
-    for (QAccessibleInterface* cell : cells->selectedCells())
-        names << cell->text(QAccessible::Name);
-    ASSERT_EQ(names.size(), 4);
-    EXPECT_TRUE(names.front().endsWith("column 3, row 2")) << names.front().toStdString();
+    QList<int> places;
+    for (QAccessibleInterface* cell : cells->selectedCells()) places << table->indexOfChild(cell);
+    EXPECT_EQ(places, (QList<int>{22, 23, 42, 43}));
     EXPECT_TRUE(cells->cellAt(2, 3)->state().selected);
     EXPECT_TRUE(cells->cellAt(2, 3)->tableCellInterface()->isSelected());
     EXPECT_FALSE(cells->cellAt(3, 3)->state().selected);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# What a blind user hears: the real Orca screen reader, headless, through the orca-probe
+# (Xvfb, a private D-Bus session, speech-dispatcher with a dummy voice), on a short session
+# by keys alone: lay, line, undo, select, copy, paste and Make level. Each step must be heard
+# as its one sentence. Usage: orca_end_to_end.sh TRELLIN PROBE_RUN_SH
+# Exits 77 (skipped) when the probe is not on this machine.
+set -euo pipefail
+trellin=$(realpath "$1")
+probe=${2:-}
+if [ -z "$probe" ] || [ ! -f "$probe" ]; then
+    echo "SKIP: no orca-probe at '${probe}' (set TRELLIN_ORCA_PROBE when configuring)"
+    exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+display=
+for n in $(seq 70 99); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
+
+# Tab eight times from the palette reaches the field; Shift+Tab from it, Make level.
+keys="Tab Tab Tab Tab Tab Tab Tab Tab space End shift+space ctrl+z shift+Left ctrl+c Down"
+keys="$keys ctrl+v shift+Tab space"
+status=0
+TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=false PROBE_KEYS=$keys \
+    bash "$probe" "$work/run" >"$work/out" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: the probe ended with $status"
+    cat "$work/out"
+    exit 1
+fi
+
+failed=0
+# STEP<TAB>SENTENCE: what Orca must say at that step, among what else it says there.
+while IFS=$'\t' read -r step sentence; do
+    if awk -F'\t' -v s="$step" -v u="$sentence" '$1 == s && $3 == u { found = 1 }
+        END { exit !found }' "$work/run/utterances.tsv"; then
+        echo "PASS: step $step: $sentence"
+    else
+        echo "FAIL: step $step did not say: $sentence"
+        failed=1
+    fi
+done <<'EXPECTED'
+09	0 пробел.
+10	notification 5 кирпичи laid, column 1, row 1.
+12	notification line of 5 кирпичи, columns 1 to 20, row 1.
+13	notification undo: line of 5 кирпичи, columns 1 to 20, row 1, 19 cells.
+14	notification 2 by 1 selected, columns 19 to 20, row 1.
+15	notification copied 2 by 1, columns 19 to 20, row 1.
+17	notification pasted 2 by 1, columns 19 to 20, row 2.
+18	Make level push button.
+19	notification level code made, 8 numbers.
+EXPECTED
+# A step speaks its sentence once.
+dupes=$(awk -F'\t' '$3 ~ /^notification/ { n[$1 FS $3]++ } END { for (k in n) if (n[k] > 1) print k }' \
+    "$work/run/utterances.tsv")
+[ -z "$dupes" ] || { echo "FAIL: said twice: $dupes"; failed=1; }
+if [ "$failed" -ne 0 ]; then
+    echo "--- what Orca said"
+    grep -v '^#' "$work/run/utterances.tsv" || true
+    exit 1
+fi
