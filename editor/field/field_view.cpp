@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
+#include <array>
 #include <cmath>
 
 #include "editor/field/field_accessible.h"
@@ -28,22 +29,39 @@ QRegion frameOfRegion(Region region) {
 // Dashes of this many pixels make the selection's frame.
 constexpr int kDash = 4;
 
-// A one-pixel ring round `ring` in dashes of black and white, starting with white when
-// `phase` is 1.
+// The dashes along a ring's rows (`rows`) or columns, starting with white when `phase` is 1,
+// as a texture: the ring is then four fills where dash by dash it was hundreds.
+const QBrush& dashes(bool rows, int phase) {
+    static const std::array<QBrush, 4> brushes = [] {
+        std::array<QBrush, 4> all;
+        for (int i = 0; i < 4; ++i) {
+            const bool along = i < 2;
+            QImage image(along ? 2 * kDash : 1, along ? 1 : 2 * kDash, QImage::Format_RGB32);
+            for (int k = 0; k < 2 * kDash; ++k) {
+                const bool black = (k / kDash + i % 2) % 2 == 0;
+                image.setPixel(along ? k : 0, along ? 0 : k,
+                               black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            }
+            all[static_cast<std::size_t>(i)] = QBrush(image);
+        }
+        return all;
+    }();
+    return brushes[static_cast<std::size_t>((rows ? 0 : 2) + phase)];
+}
+
+// A one-pixel ring round `ring` in dashes of black and white, counted from its top-left
+// corner, starting with white when `phase` is 1; at the corners the columns' dashes lie over
+// the rows'.
 void paintDashedRing(QPainter& painter, const QRect& ring, int phase) {
-    const auto colour = [phase](int offset) {
-        return (offset / kDash + phase) % 2 == 0 ? Qt::black : Qt::white;
-    };
-    for (int x = ring.left(); x <= ring.right(); x += kDash) {
-        const int length = std::min(kDash, ring.right() + 1 - x);
-        painter.fillRect(x, ring.top(), length, 1, colour(x - ring.left()));
-        painter.fillRect(x, ring.bottom(), length, 1, colour(x - ring.left()));
-    }
-    for (int y = ring.top(); y <= ring.bottom(); y += kDash) {
-        const int length = std::min(kDash, ring.bottom() + 1 - y);
-        painter.fillRect(ring.left(), y, 1, length, colour(y - ring.top()));
-        painter.fillRect(ring.right(), y, 1, length, colour(y - ring.top()));
-    }
+    const QPoint origin = painter.brushOrigin();
+    painter.setBrushOrigin(ring.topLeft());
+    const QBrush& rows = dashes(true, phase);
+    const QBrush& columns = dashes(false, phase);
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), rows);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), rows);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), columns);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), columns);
+    painter.setBrushOrigin(origin);
 }
 
 }  // namespace
