@@ -127,13 +127,14 @@ bool FieldView::placeCursor(Cell cell) {
 }
 
 QImage FieldView::view() const {
-    const FieldPicture& picture = document_.picture();
-    if (!picture.exists()) return {};
-    return QImage(picture.pixels(), FieldPicture::kSize, FieldPicture::kSize, FieldPicture::kSize,
-                  QImage::Format_Grayscale8);
+    // The document's picture keeps its screen pixels: painting them converts nothing.
+    const std::uint32_t* pixels = document_.picture().screenPixels();
+    if (pixels == nullptr) return {};
+    return QImage(reinterpret_cast<const uchar*>(pixels), FieldPicture::kSize, FieldPicture::kSize,
+                  FieldPicture::kSize * 4, QImage::Format_RGB32);
 }
 
-QImage FieldView::image() const { return view().convertToFormat(QImage::Format_RGB32); }
+QImage FieldView::image() const { return view().copy(); }
 
 void FieldView::repaintCells(const std::vector<Cell>& cells) {
     announceChangedCells(this, cells);
