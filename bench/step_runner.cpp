@@ -62,7 +62,13 @@ bool Runner::ready() {
 Times Runner::run(int count) {
     Times sum;
     for (int i = 0; i < count; ++i) {
-        if (steps_->prepare() && !settle(*watch_, watch_->paints())) error_ = "no repaint";
+        // What the preparation set off runs before the step, untimed.
+        const int prepared = watch_->paints();
+        if (steps_->prepare()) {
+            if (!settle(*watch_, prepared)) error_ = "no repaint";
+        } else {
+            QCoreApplication::processEvents();
+        }
         const int before = watch_->paints();
         const Times start = now();
         steps_->step();
