@@ -30,37 +30,57 @@ QRegion frameOfRegion(Region region) {
 constexpr int kDash = 4;
 
 // The dashes along a ring's rows (`rows`) or columns, starting with white when `phase` is 1,
-// as a texture: the ring is then four fills where dash by dash it was hundreds.
-const QBrush& dashes(bool rows, int phase) {
-    static const std::array<QBrush, 4> brushes = [] {
-        std::array<QBrush, 4> all;
+// as a strip one field long and as a texture: the ring is then four calls where dash by dash
+// it was hundreds.
+struct Dashes {
+    QImage strip;
+    QBrush texture;
+};
+
+const Dashes& dashes(bool rows, int phase) {
+    static const std::array<Dashes, 4> all = [] {
+        std::array<Dashes, 4> made;
         for (int i = 0; i < 4; ++i) {
             const bool along = i < 2;
-            QImage image(along ? 2 * kDash : 1, along ? 1 : 2 * kDash, QImage::Format_RGB32);
-            for (int k = 0; k < 2 * kDash; ++k) {
+            QImage strip(along ? kFieldPixels : 1, along ? 1 : kFieldPixels, QImage::Format_RGB32);
+            for (int k = 0; k < kFieldPixels; ++k) {
                 const bool black = (k / kDash + i % 2) % 2 == 0;
-                image.setPixel(along ? k : 0, along ? 0 : k,
+                strip.setPixel(along ? k : 0, along ? 0 : k,
                                black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
             }
-            all[static_cast<std::size_t>(i)] = QBrush(image);
+            const QImage period = strip.copy(0, 0, along ? 2 * kDash : 1, along ? 1 : 2 * kDash);
+            made[static_cast<std::size_t>(i)] = {strip, QBrush(period)};
         }
-        return all;
+        return made;
     }();
-    return brushes[static_cast<std::size_t>((rows ? 0 : 2) + phase)];
+    return all[static_cast<std::size_t>((rows ? 0 : 2) + phase)];
 }
 
 // A one-pixel ring round `ring` in dashes of black and white, counted from its top-left
 // corner, starting with white when `phase` is 1; at the corners the columns' dashes lie over
 // the rows'.
 void paintDashedRing(QPainter& painter, const QRect& ring, int phase) {
+    const Dashes& rows = dashes(true, phase);
+    const Dashes& columns = dashes(false, phase);
+    const QRect top(ring.left(), ring.top(), ring.width(), 1);
+    const QRect bottom(ring.left(), ring.bottom(), ring.width(), 1);
+    const QRect left(ring.left(), ring.top(), 1, ring.height());
+    const QRect right(ring.right(), ring.top(), 1, ring.height());
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        // Copied as they are. A textured column would be a span a pixel, which Qt hands
+        // to its thread pool in parts.
+        for (const QRect& r : {top, bottom})
+            painter.drawImage(r.topLeft(), rows.strip, QRect({0, 0}, r.size()));
+        for (const QRect& r : {left, right})
+            painter.drawImage(r.topLeft(), columns.strip, QRect({0, 0}, r.size()));
+        return;
+    }
+    // Scaled, a texture meets the pixels exactly where the dashes' own rectangles would;
+    // a scaled strip does not at every factor.
     const QPoint origin = painter.brushOrigin();
     painter.setBrushOrigin(ring.topLeft());
-    const QBrush& rows = dashes(true, phase);
-    const QBrush& columns = dashes(false, phase);
-    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), rows);
-    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), rows);
-    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), columns);
-    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), columns);
+    for (const QRect& r : {top, bottom}) painter.fillRect(r, rows.texture);
+    for (const QRect& r : {left, right}) painter.fillRect(r, columns.texture);
     painter.setBrushOrigin(origin);
 }
 
