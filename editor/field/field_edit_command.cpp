@@ -52,12 +52,24 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
     const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 4 * changes.size()));
     Lookup lookup{std::vector<std::uint16_t>(size), std::vector<std::uint16_t>(size)};
     changeOfCell_.reserve(changes.size());
+    // Neighbours mostly did the same: the cell before's squares and change are tried first.
+    const CellChange* last = nullptr;
+    std::uint16_t oldSquare = 0;
+    std::uint16_t newSquare = 0;
+    std::uint16_t change = 0;
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));
-        const std::uint16_t oldSquare = squareIndex(lookup, c.oldSquare);
-        const std::uint16_t newSquare = squareIndex(lookup, c.newSquare);
-        changeOfCell_.push_back(
-            changeIndex(lookup, {c.oldValue, c.newValue, oldSquare, newSquare}));
+        if (last != nullptr && c.oldValue == last->oldValue && c.newValue == last->newValue &&
+            wordsOf(c.oldSquare) == wordsOf(last->oldSquare) &&
+            wordsOf(c.newSquare) == wordsOf(last->newSquare)) {
+            changeOfCell_.push_back(change);
+            continue;
+        }
+        oldSquare = squareIndex(lookup, c.oldSquare);
+        newSquare = squareIndex(lookup, c.newSquare);
+        change = changeIndex(lookup, {c.oldValue, c.newValue, oldSquare, newSquare});
+        changeOfCell_.push_back(change);
+        last = &c;
     }
     changes_.shrink_to_fit();
     squares_.shrink_to_fit();
