@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Opening a full map in the editor window and redrawing the field on screen.
+// The editor's whole-field steps and their floors (editor_floor.cpp), each step returning to
+// the event loop until the field is repainted. With --rounds=R [--steps=N] [--seed=S] the
+// goal's steps and their floors run interleaved in random order, R rounds of N steps each,
+// and their medians and per-round ratios are printed; otherwise Google Benchmark runs.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -10,7 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "bench/editor_floor.h"
+#include "bench/step_runner.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
 #include "editor/prompts/prompts.h"
@@ -26,18 +35,16 @@ namespace {
 // Always chooses one file; counts the errors it is shown.
 class FixedPathPrompts : public Prompts {
 public:
-    explicit FixedPathPrompts(QString path) : path_(std::move(path)) {}
+    explicit FixedPathPrompts(QString p) : path(std::move(p)) {}
     std::optional<QString> choosePath(const FileDialogSetup&, const QString&) override {
-        return path_;
+        return path;
     }
     void showError(const QString&, const QString&) override { ++errors; }
     CloseAnswer askToSaveChanges(const QString&, const QString&) override {
         return CloseAnswer::Discard;
     }
     int errors = 0;
-
-private:
-    QString path_;
+    QString path;
 };
 
 // Every cell of the stored map, border included, holds a material, all ten mixed.
@@ -51,37 +58,218 @@ MapGrid fullMap() {
     return grid;
 }
 
-void BM_OpenFullMapAndRedraw(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("full.trq");
-    QFile file(path);
-    const std::string text = formatMap(fullMap());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size())) {
-        state.SkipWithError("cannot write the map");
-        return;
-    }
-    file.close();
-
-    FixedPathPrompts prompts(path);
-    MainWindow form(prompts);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        state.SkipWithError("window not shown");
-        return;
-    }
-    auto* field = form.fieldView();
-    for (auto _ : state) {
-        form.openMap();
-        field->repaint();
-    }
-    if (prompts.errors != 0 || form.document().grid() != fullMap())
-        state.SkipWithError("open failed");
+// fullMap() one cell to the right: every field cell differs.
+MapGrid shiftedFullMap() {
+    MapGrid grid = fullMap();
+    shiftField(grid, 1, 0);
+    return grid;
 }
-BENCHMARK(BM_OpenFullMapAndRedraw)->Unit(benchmark::kMicrosecond);
 
-// A shown window whose current cell is (1, 1); nothing is asked of its prompts.
+// The two full maps Open alternates between, written once for the whole run.
+struct MapFiles {
+    QTemporaryDir dir;
+    QString first = dir.filePath("full.trq");
+    QString second = dir.filePath("shifted.trq");
+    bool written = write(first, fullMap()) && write(second, shiftedFullMap());
+
+    static bool write(const QString& path, const MapGrid& grid) {
+        QFile file(path);
+        const std::string text = formatMap(grid);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(text.data(), static_cast<qint64>(text.size())) ==
+                   static_cast<qint64>(text.size());
+    }
+};
+
+const MapFiles& mapFiles() {
+    static const MapFiles files;
+    return files;
+}
+
+// A shown window whose current cell is (1, 1); its only question is which file to open.
+class EditorSteps : public bench::Steps {
+public:
+    bool ready() override {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) return false;
+        form.trackPointer(8, 8);
+        return true;
+    }
+    QWidget* painted() override { return form.fieldView(); }
+
+protected:
+    QUndoStack& history() { return *form.document().history(); }
+
+    FixedPathPrompts prompts{QString()};
+    MainWindow form{prompts};
+};
+
+// A window whose field holds a full map.
+class FullFieldSteps : public EditorSteps {
+public:
+    bool ready() override {
+        if (!EditorSteps::ready()) return false;
+        form.document().layField(fullMap());
+        return true;
+    }
+};
+
+// Ctrl + left press on the empty field: bricks into all 400 cells; undone before the next.
+class FillSteps : public EditorSteps {
+public:
+    bool prepare() override {
+        if (history().index() == 0) return false;
+        history().undo();
+        return true;
+    }
+    void step() override { form.pressCell(Qt::LeftButton, Qt::ControlModifier); }
+    std::string check() override {
+        return history().count() == 1 && form.document().grid().at(20, 20) == 5
+                   ? ""
+                   : "fill not recorded";
+    }
+};
+
+// The undo (`forward` false) or the redo of that fill, the other one before each.
+class WalkSteps : public EditorSteps {
+public:
+    explicit WalkSteps(bool forward) : forward_(forward) {}
+    bool ready() override {
+        if (!EditorSteps::ready()) return false;
+        form.pressCell(Qt::LeftButton, Qt::ControlModifier);
+        if (!forward_) history().undo();
+        return history().count() == 1;
+    }
+    bool prepare() override {
+        forward_ ? history().undo() : history().redo();
+        return true;
+    }
+    void step() override { forward_ ? history().redo() : history().undo(); }
+    std::string check() override {
+        return form.document().grid().at(20, 20) == (forward_ ? 5 : 0) ? "" : "wrong grid";
+    }
+
+private:
+    bool forward_;
+};
+
+// Whole-field fills alternating two materials, each a change of all 400 cells with its
+// hand-off to the recovery writer, which writes meanwhile on its own thread.
+class AlternatingFillSteps : public EditorSteps {
+public:
+    void step() override {
+        form.pressCell(left_ ? Qt::LeftButton : Qt::RightButton, Qt::ControlModifier);
+        left_ = !left_;
+    }
+    std::string check() override {
+        form.recovery().waitIdle();
+        return form.recovery().copyPath().empty() ? "no recovery copy" : "";
+    }
+
+private:
+    bool left_ = true;
+};
+
+// Open of a full map, alternating two that differ in every field cell.
+class OpenSteps : public EditorSteps {
+public:
+    bool prepare() override {
+        prompts.path = next_ == 0 ? mapFiles().first : mapFiles().second;
+        next_ = 1 - next_;
+        return false;
+    }
+    void step() override { form.openMap(); }
+    std::string check() override {
+        if (!mapFiles().written) return "cannot write the maps";
+        const MapGrid expected = next_ == 1 ? fullMap() : shiftedFullMap();
+        return prompts.errors == 0 && form.document().grid() == expected ? "" : "open failed";
+    }
+
+private:
+    int next_ = 0;
+};
+
+// Ctrl+A then Ctrl+C: the whole field onto the clipboard in both forms; nothing repaints.
+class CopySteps : public FullFieldSteps {
+public:
+    bool ready() override {
+        if (!FullFieldSteps::ready()) return false;
+        form.document().select({1, 1}, {MapGrid::kField, MapGrid::kField});
+        return true;
+    }
+    bool repaints() const override { return false; }
+    void step() override { form.copySelection(); }
+    std::string check() override {
+        return QGuiApplication::clipboard()->mimeData()->hasText() ? "" : "nothing copied";
+    }
+};
+
+// Ctrl+V of a whole field at (1, 1), alternating two blocks that differ in every cell, so
+// each paste changes all 400 cells and is a step of the history.
+class PasteSteps : public FullFieldSteps {
+public:
+    bool prepare() override {
+        auto* cells = new QMimeData;
+        cells->setData("application/x-trellin-cells",
+                       QByteArray::fromStdString(blockRecord(blocks_[next_])));
+        cells->setText(QString::fromStdString(blockText(blocks_[next_])));
+        QGuiApplication::clipboard()->setMimeData(cells);
+        next_ = 1 - next_;
+        return false;
+    }
+    void step() override { form.pasteClipboard(); }
+    std::string check() override { return history().count() > 0 ? "" : "nothing pasted"; }
+
+private:
+    Block blocks_[2] = {copyBlock(shiftedFullMap(), wholeField()),
+                        copyBlock(fullMap(), wholeField())};
+    int next_ = 0;
+};
+
+// X with nothing selected: the whole full field flipped left to right.
+class FlipSteps : public FullFieldSteps {
+public:
+    void step() override { form.flipCells(Flip::LeftToRight); }
+    std::string check() override { return history().count() > 0 ? "" : "nothing flipped"; }
+};
+
+template <typename T, typename... Args>
+std::function<std::unique_ptr<bench::Steps>()> make(Args... args) {
+    return [=] { return std::unique_ptr<bench::Steps>(new T(args...)); };
+}
+
+const auto floorOpen = [] { return bench::floorOpenSteps(mapFiles().first, mapFiles().second); };
+
+// Every step returns to the event loop until its repaint is done; process_cpu_us counts all
+// of the process's threads.
+void BM_OpenFullMapAndRedraw(benchmark::State& s) { bench::runBenchmark(s, make<OpenSteps>()); }
+void BM_FillWholeEmptyFieldAndRedraw(benchmark::State& s) {
+    bench::runBenchmark(s, make<FillSteps>());
+}
+void BM_FillWholeFieldWithRecoveryHandOff(benchmark::State& s) {
+    bench::runBenchmark(s, make<AlternatingFillSteps>());
+}
+void BM_UndoWholeFieldFill(benchmark::State& s) { bench::runBenchmark(s, make<WalkSteps>(false)); }
+void BM_RedoWholeFieldFill(benchmark::State& s) { bench::runBenchmark(s, make<WalkSteps>(true)); }
+void BM_CopyWholeField(benchmark::State& s) { bench::runBenchmark(s, make<CopySteps>()); }
+void BM_PasteWholeField(benchmark::State& s) { bench::runBenchmark(s, make<PasteSteps>()); }
+void BM_FlipWholeField(benchmark::State& s) { bench::runBenchmark(s, make<FlipSteps>()); }
+void BM_FloorWholeFieldAndRepaint(benchmark::State& s) {
+    bench::runBenchmark(s, bench::floorWholeFieldSteps);
+}
+void BM_FloorOpenFullMap(benchmark::State& s) { bench::runBenchmark(s, floorOpen); }
+BENCHMARK(BM_OpenFullMapAndRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWholeEmptyFieldAndRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWholeFieldWithRecoveryHandOff)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoWholeFieldFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RedoWholeFieldFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PasteWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlipWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorWholeFieldAndRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorOpenFullMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A shown window whose current cell is (1, 1), for the memory benchmarks.
 struct FieldWindow {
     FixedPathPrompts prompts{QString()};
     MainWindow form{prompts};
@@ -92,122 +280,6 @@ struct FieldWindow {
         return true;
     }
 };
-
-// Ctrl + left press on the empty field: bricks into all 400 cells, then the field repainted.
-void BM_FillWholeEmptyFieldAndRedraw(benchmark::State& state) {
-    FieldWindow w;
-    if (!w.shown()) return state.SkipWithError("window not shown");
-    for (auto _ : state) {
-        w.form.pressCell(Qt::LeftButton, Qt::ControlModifier);
-        w.form.fieldView()->repaint();
-        state.PauseTiming();
-        w.form.document().history()->undo();
-        w.form.fieldView()->repaint();
-        state.ResumeTiming();
-    }
-    if (w.form.document().history()->count() != 1) state.SkipWithError("fill not recorded");
-}
-BENCHMARK(BM_FillWholeEmptyFieldAndRedraw)->Unit(benchmark::kMicrosecond);
-
-// Whole-field fills alternating two materials, each a change of all 400 cells with its
-// repaint and its hand-off to the recovery writer, which writes meanwhile on its own thread.
-void BM_FillWholeFieldWithRecoveryHandOff(benchmark::State& state) {
-    FieldWindow w;
-    if (!w.shown()) return state.SkipWithError("window not shown");
-    bool left = true;
-    for (auto _ : state) {
-        w.form.pressCell(left ? Qt::LeftButton : Qt::RightButton, Qt::ControlModifier);
-        w.form.fieldView()->repaint();
-        left = !left;
-    }
-    w.form.recovery().waitIdle();
-    if (w.form.recovery().copyPath().empty()) state.SkipWithError("no recovery copy");
-}
-BENCHMARK(BM_FillWholeFieldWithRecoveryHandOff)->Unit(benchmark::kMicrosecond);
-
-// `forward`: the redo of that fill; otherwise its undo; each with the repaint.
-void walkWholeFieldFill(benchmark::State& state, bool forward) {
-    FieldWindow w;
-    if (!w.shown()) return state.SkipWithError("window not shown");
-    w.form.pressCell(Qt::LeftButton, Qt::ControlModifier);
-    QUndoStack& history = *w.form.document().history();
-    for (auto _ : state) {
-        state.PauseTiming();
-        forward ? history.undo() : history.redo();
-        w.form.fieldView()->repaint();
-        state.ResumeTiming();
-        forward ? history.redo() : history.undo();
-        w.form.fieldView()->repaint();
-    }
-    if (w.form.document().grid().at(20, 20) != (forward ? 5 : 0)) state.SkipWithError("wrong grid");
-}
-void BM_UndoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, false); }
-void BM_RedoWholeFieldFill(benchmark::State& state) { walkWholeFieldFill(state, true); }
-BENCHMARK(BM_UndoWholeFieldFill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RedoWholeFieldFill)->Unit(benchmark::kMicrosecond);
-
-// A window whose field holds a full map, with the field's cursor at (1, 1).
-struct FullFieldWindow : FieldWindow {
-    bool shown() {
-        if (!FieldWindow::shown()) return false;
-        form.document().layField(fullMap());
-        form.fieldView()->repaint();
-        return true;
-    }
-};
-
-// Ctrl+A then Ctrl+C: the whole field onto the clipboard in both forms.
-void BM_CopyWholeField(benchmark::State& state) {
-    FullFieldWindow w;
-    if (!w.shown()) return state.SkipWithError("window not shown");
-    w.form.document().select({1, 1}, {MapGrid::kField, MapGrid::kField});
-    w.form.fieldView()->repaint();
-    for (auto _ : state) {
-        w.form.copySelection();
-        w.form.fieldView()->repaint();
-    }
-    if (!QGuiApplication::clipboard()->mimeData()->hasText()) state.SkipWithError("nothing copied");
-}
-BENCHMARK(BM_CopyWholeField)->Unit(benchmark::kMicrosecond);
-
-// Ctrl+V of a whole field at (1, 1), alternating two blocks that differ in every cell, so
-// each paste changes all 400 cells and is a step of the history; with the repaint.
-void BM_PasteWholeField(benchmark::State& state) {
-    FullFieldWindow w;
-    if (!w.shown()) return state.SkipWithError("window not shown");
-    MapGrid shifted = fullMap();
-    shiftField(shifted, 1, 0);
-    const Block blocks[] = {copyBlock(shifted, wholeField()), copyBlock(fullMap(), wholeField())};
-    const int steps = w.form.document().history()->count();
-    int next = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* cells = new QMimeData;
-        cells->setData("application/x-trellin-cells",
-                       QByteArray::fromStdString(blockRecord(blocks[next])));
-        cells->setText(QString::fromStdString(blockText(blocks[next])));
-        QGuiApplication::clipboard()->setMimeData(cells);
-        next = 1 - next;
-        state.ResumeTiming();
-        w.form.pasteClipboard();
-        w.form.fieldView()->repaint();
-    }
-    if (w.form.document().history()->count() == steps) state.SkipWithError("nothing pasted");
-}
-BENCHMARK(BM_PasteWholeField)->Unit(benchmark::kMicrosecond);
-
-// X with nothing selected: the whole full field flipped left to right, with the repaint.
-void BM_FlipWholeField(benchmark::State& state) {
-    FullFieldWindow w;
-    if (!w.shown()) return state.SkipWithError("window not shown");
-    const int steps = w.form.document().history()->count();
-    for (auto _ : state) {
-        w.form.flipCells(Flip::LeftToRight);
-        w.form.fieldView()->repaint();
-    }
-    if (w.form.document().history()->count() == steps) state.SkipWithError("nothing flipped");
-}
-BENCHMARK(BM_FlipWholeField)->Unit(benchmark::kMicrosecond);
 
 // The heap that a history of `steps` steps takes: single presses walking over the field
 // (each one cell), or whole-field fills alternating two materials (each 400 cells).
@@ -250,12 +322,46 @@ BENCHMARK(BM_HistoryMemoryWholeFieldSteps)
 }  // namespace
 }  // namespace trellin
 
+namespace {
+
+// The value of `--name=VALUE` among the arguments, or `fallback`.
+int option(int argc, char** argv, const std::string& name, int fallback) {
+    const std::string prefix = "--" + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(prefix, 0) == 0) return std::stoi(arg.substr(prefix.size()));
+    }
+    return fallback;
+}
+
+int runRounds(int rounds, int steps, unsigned seed) {
+    using namespace trellin;
+    const std::vector<bench::Pair> pairs = {
+        {"fill", make<FillSteps>(), "floor"},
+        {"fill, alternating, recovery hand-off", make<AlternatingFillSteps>(), "floor"},
+        {"undo", make<WalkSteps>(false), "floor"},
+        {"redo", make<WalkSteps>(true), "floor"},
+        {"Open", make<OpenSteps>(), "floor Open"},
+        {"paste", make<PasteSteps>(), "floor"},
+        {"flip", make<FlipSteps>(), "floor"},
+    };
+    const std::vector<bench::Floor> floors = {{"floor", bench::floorWholeFieldSteps},
+                                              {"floor Open", floorOpen}};
+    return bench::runRounds(pairs, floors, rounds, steps, seed);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The windows' recovery copies go to a folder of this run's own.
     const QTemporaryDir state;
     qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    if (const int rounds = option(argc, argv, "rounds", 0); rounds > 0) {
+        return runRounds(rounds, option(argc, argv, "steps", 200),
+                         static_cast<unsigned>(option(argc, argv, "seed", 1)));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The floor for the editor's whole-field work: the least any editor of this field must do,
 // measured in the same program and window size as the editor's own benchmarks. Squares are
-// copied ready made, row by row, into a 320 x 320 byte picture that a plain widget at the
-// field's place shows, with one repaint of the changed area; a history step keeps only each
-// changed cell's value before and the one value after.
+// copied ready made, row by row, into a 320 x 320 picture kept in the screen's pixel format
+// (32-bit words), which a plain widget at the field's place shows with one repaint of the
+// changed area, as the event loop runs it; a history step keeps only each changed cell's value
+// before and the one value after.
+#include "bench/editor_floor.h"
+
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -11,7 +14,6 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 #include <array>
@@ -26,21 +28,22 @@
 #include "level/grid/material.h"
 
 namespace trellin {
+namespace bench {
 namespace {
 
 constexpr int kSide = kFieldPixels;
-using Bytes = std::array<std::uint8_t, kCellPixels * kCellPixels>;
+using Words = std::array<std::uint32_t, kCellPixels * kCellPixels>;
 
-// Each material's square as pixel bytes, made once.
-const std::array<Bytes, kMaterialCount>& materialSquares() {
+// Each material's square as screen pixels, made once.
+const std::array<Words, kMaterialCount>& materialSquares() {
     static const auto squares = [] {
-        std::array<Bytes, kMaterialCount> all{};
+        std::array<Words, kMaterialCount> all{};
         for (const Material& m : materials()) {
             const SquareBits bits = squareOfTile(m.tile);
             for (int y = 0; y < kCellPixels; ++y) {
                 for (int x = 0; x < kCellPixels; ++x) {
                     all[static_cast<std::size_t>(m.position)][y * kCellPixels + x] =
-                        bits.isWhite(x, y) ? 255 : 0;
+                        bits.isWhite(x, y) ? 0xffffffffu : 0xff000000u;
                 }
             }
         }
@@ -50,25 +53,23 @@ const std::array<Bytes, kMaterialCount>& materialSquares() {
 }
 
 // A window of the editor's size with a plain widget at the field's place that shows the
-// picture's bytes as they are.
+// picture's pixels as they are.
 class FloorWindow : public QWidget {
 public:
-    FloorWindow() : pixels_(std::size_t{kSide} * kSide, 255), view_(this) {
+    FloorWindow() : pixels_(std::size_t{kSide} * kSide, 0xffffffffu), view_(this) {
         resize(layout::kClientSize);
         view_.setGeometry(layout::kFieldView.geometry);
     }
 
-    void drawSquare(Cell cell, const Bytes& square) {
-        std::uint8_t* to = pixels_.data() +
-                           static_cast<std::size_t>((cell.y - 1) * kCellPixels) * kSide +
-                           static_cast<std::size_t>((cell.x - 1) * kCellPixels);
-        for (int row = 0; row < kCellPixels; ++row)
-            std::memcpy(to + row * kSide, square.data() + row * kCellPixels, kCellPixels);
-    }
+    QWidget* view() { return &view_; }
 
-    void repaintField(QRect area) {
-        view_.update(area);
-        view_.repaint();
+    void drawSquare(Cell cell, const Words& square) {
+        std::uint32_t* to = pixels_.data() +
+                            static_cast<std::size_t>((cell.y - 1) * kCellPixels) * kSide +
+                            static_cast<std::size_t>((cell.x - 1) * kCellPixels);
+        for (int row = 0; row < kCellPixels; ++row)
+            std::memcpy(to + row * kSide, square.data() + row * kCellPixels,
+                        kCellPixels * sizeof(std::uint32_t));
     }
 
 private:
@@ -81,8 +82,8 @@ private:
     protected:
         void paintEvent(QPaintEvent* event) override {
             QPainter painter(this);
-            const QImage image(window_->pixels_.data(), kSide, kSide, kSide,
-                               QImage::Format_Grayscale8);
+            const QImage image(reinterpret_cast<const uchar*>(window_->pixels_.data()), kSide,
+                               kSide, kSide * 4, QImage::Format_RGB32);
             painter.drawImage(event->rect(), image, event->rect());
         }
 
@@ -90,69 +91,65 @@ private:
         FloorWindow* window_;
     };
 
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint32_t> pixels_;
     View view_;
 };
 
-bool shown(QWidget& window) {
-    window.show();
-    return QTest::qWaitForWindowExposed(&window);
-}
-
-const QRect kWholeField(0, 0, kSide, kSide);
-
-// The 400 field squares written with one material and repainted: the floor of a
-// whole-field fill, its undo and its redo.
-void BM_FloorWholeFieldFillAndRepaint(benchmark::State& state) {
-    FloorWindow window;
-    if (!shown(window)) return state.SkipWithError("window not shown");
-    const auto& squares = materialSquares();
-    for (auto _ : state) {
-        for (int y = 1; y <= MapGrid::kField; ++y)
-            for (int x = 1; x <= MapGrid::kField; ++x) window.drawSquare({x, y}, squares[4]);
-        window.repaintField(kWholeField);
-        state.PauseTiming();
-        for (int y = 1; y <= MapGrid::kField; ++y)
-            for (int x = 1; x <= MapGrid::kField; ++x) window.drawSquare({x, y}, squares[1]);
-        window.repaintField(kWholeField);
-        state.ResumeTiming();
+class FloorSteps : public Steps {
+public:
+    bool ready() override {
+        window_.show();
+        return QTest::qWaitForWindowExposed(&window_);
     }
-}
-BENCHMARK(BM_FloorWholeFieldFillAndRepaint)->Unit(benchmark::kMicrosecond);
+    QWidget* painted() override { return window_.view(); }
 
-// The full map of editor_bench read, parsed, its field squares written and repainted once:
-// the floor of Open.
-void BM_FloorOpenFullMap(benchmark::State& state) {
-    MapGrid full;
-    for (int y = 1; y <= MapGrid::kStored; ++y)
-        for (int x = 1; x <= MapGrid::kStored; ++x)
-            full.set(x, y, materialAt((x * 3 + y) % kMaterialCount).code);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("full.trq");
-    QFile file(path);
-    const std::string text = formatMap(full);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()))
-        return state.SkipWithError("cannot write the map");
-    file.close();
+protected:
+    FloorWindow window_;
+};
 
-    FloorWindow window;
-    if (!shown(window)) return state.SkipWithError("window not shown");
-    const auto& squares = materialSquares();
-    const std::string pathText = path.toStdString();
-    MapGrid grid;
-    for (auto _ : state) {
-        parseMap(readMapText(pathText), grid, [&](int x, int y) {
+class WholeFieldSteps : public FloorSteps {
+public:
+    void step() override {
+        const Words& square = materialSquares()[first_ ? 4 : 1];
+        for (int y = 1; y <= MapGrid::kField; ++y)
+            for (int x = 1; x <= MapGrid::kField; ++x) window_.drawSquare({x, y}, square);
+        window_.view()->update();
+        first_ = !first_;
+    }
+
+private:
+    bool first_ = true;
+};
+
+class OpenSteps : public FloorSteps {
+public:
+    OpenSteps(QString first, QString second) : paths_{first.toStdString(), second.toStdString()} {}
+    void step() override {
+        parseMap(readMapText(paths_[next_]), grid_, [&](int x, int y) {
             if (x > MapGrid::kField || y > MapGrid::kField) return;
-            if (const Material* m = materialOfCode(grid.at(x, y)))
-                window.drawSquare({x, y}, squares[static_cast<std::size_t>(m->position)]);
+            if (const Material* m = materialOfCode(grid_.at(x, y)))
+                window_.drawSquare({x, y},
+                                   materialSquares()[static_cast<std::size_t>(m->position)]);
         });
-        window.repaintField(kWholeField);
+        window_.view()->update();
+        next_ = 1 - next_;
     }
-    if (grid != full) state.SkipWithError("wrong grid");
+
+private:
+    std::array<std::string, 2> paths_;
+    int next_ = 0;
+    MapGrid grid_;
+};
+
+}  // namespace
+
+std::unique_ptr<Steps> floorWholeFieldSteps() { return std::make_unique<WholeFieldSteps>(); }
+
+std::unique_ptr<Steps> floorOpenSteps(QString first, QString second) {
+    return std::make_unique<OpenSteps>(std::move(first), std::move(second));
 }
-BENCHMARK(BM_FloorOpenFullMap)->Unit(benchmark::kMicrosecond);
+
+namespace {
 
 // A history step that keeps the changed cells and each one's value before, and the one
 // value a fill lays: what undoing and redoing a fill's values cannot do without.
@@ -215,4 +212,5 @@ BENCHMARK(BM_FloorHistoryMemoryWholeFieldSteps)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace bench
 }  // namespace trellin

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "editor/icon/app_icon.h"
+#include "editor/icon/program_icon.h"
 #include "editor/prompts/qt_prompts.h"
 #include "editor/window/command_line.h"
 #include "editor/window/main_window.h"

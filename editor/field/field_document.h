@@ -120,7 +120,8 @@ private:
     void announce(const std::vector<Cell>& cells);
 
     MapGrid grid_;
-    FieldPicture picture_;
+    // With screen pixels: the view shows them as they are.
+    FieldPicture picture_{true};
     QUndoStack* history_;
     std::optional<Cell> anchor_;
     std::optional<Selection> selection_;

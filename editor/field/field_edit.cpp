@@ -22,6 +22,7 @@ void FieldEdit::touch(Cell cell, const SquareBits& drawn) {
 
 std::vector<CellChange> FieldEdit::changes() const {
     std::vector<CellChange> changes;
+    changes.reserve(touches_.size());
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
             const Cell cell{x, y};

@@ -2,6 +2,9 @@
 #include "editor/field/field_edit_command.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "editor/field/field_document.h"
 
@@ -13,6 +16,30 @@ constexpr std::size_t indexOf(Cell c) {
     return static_cast<std::size_t>(cellIndex(c, MapGrid::kSize));
 }
 
+std::uint64_t mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+std::array<std::uint64_t, 4> wordsOf(const SquareBits& bits) {
+    static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 4> words;
+    std::memcpy(words.data(), bits.rows.data(), sizeof(words));
+    return words;
+}
+
+// Open addressing from `hash` over `table` (a power of two long), each slot 1 + an index or
+// 0 when free: the slot of the entry `same` accepts, or the free one where it goes.
+template <typename Same>
+std::uint16_t& slotOf(std::vector<std::uint16_t>& table, std::uint64_t hash, Same same) {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        if (table[i] == 0 || same(table[i] - 1u)) return table[i];
+    }
+}
+
 }  // namespace
 
 FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<CellChange>& changes,
@@ -20,37 +47,59 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
     : QUndoCommand(text),
       document_(document),
       selection_(selection ? std::make_unique<const SelectionStep>(*selection) : nullptr) {
+    // A whole-field step looks up 800 squares and 400 changes: a table each, at most half
+    // full, rather than comparing with every one kept.
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 4 * changes.size()));
+    Lookup lookup{std::vector<std::uint16_t>(size), std::vector<std::uint16_t>(size)};
     changeOfCell_.reserve(changes.size());
+    // Neighbours mostly did the same: the cell before's squares and change are tried first.
+    const CellChange* last = nullptr;
+    std::uint16_t oldSquare = 0;
+    std::uint16_t newSquare = 0;
+    std::uint16_t change = 0;
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));
-        changeOfCell_.push_back(changeIndex(
-            {c.oldValue, c.newValue, squareIndex(c.oldSquare), squareIndex(c.newSquare)}));
+        if (last != nullptr && c.oldValue == last->oldValue && c.newValue == last->newValue &&
+            wordsOf(c.oldSquare) == wordsOf(last->oldSquare) &&
+            wordsOf(c.newSquare) == wordsOf(last->newSquare)) {
+            changeOfCell_.push_back(change);
+            continue;
+        }
+        oldSquare = squareIndex(lookup, c.oldSquare);
+        newSquare = squareIndex(lookup, c.newSquare);
+        change = changeIndex(lookup, {c.oldValue, c.newValue, oldSquare, newSquare});
+        changeOfCell_.push_back(change);
+        last = &c;
     }
     changes_.shrink_to_fit();
     squares_.shrink_to_fit();
 }
 
-std::uint16_t FieldEditCommand::squareIndex(const SquareBits& bits) {
-    // A step mostly draws one or two squares over one or two others: the last ones kept
-    // are tried first.
-    for (std::size_t back = 1; back <= 2 && back <= squares_.size(); ++back) {
-        if (squares_[squares_.size() - back] == bits)
-            return static_cast<std::uint16_t>(squares_.size() - back);
+std::uint16_t FieldEditCommand::squareIndex(Lookup& lookup, const SquareBits& bits) {
+    const std::array<std::uint64_t, 4> words = wordsOf(bits);
+    const std::uint64_t hash = mix(words[0] ^ mix(words[1] ^ mix(words[2] ^ mix(words[3]))));
+    std::uint16_t& slot = slotOf(
+        lookup.squares, hash, [&](std::size_t index) { return wordsOf(squares_[index]) == words; });
+    if (slot == 0) {
+        squares_.push_back(bits);
+        slot = static_cast<std::uint16_t>(squares_.size());
     }
-    const auto found = std::find(squares_.begin(), squares_.end(), bits);
-    if (found != squares_.end()) return static_cast<std::uint16_t>(found - squares_.begin());
-    squares_.push_back(bits);
-    return static_cast<std::uint16_t>(squares_.size() - 1);
+    return static_cast<std::uint16_t>(slot - 1u);
 }
 
-std::uint16_t FieldEditCommand::changeIndex(const Change& change) {
-    // Neighbours mostly did the same, so the last one is tried first.
-    if (!changes_.empty() && changes_.back() == change)
-        return static_cast<std::uint16_t>(changes_.size() - 1);
-    const auto found = std::find(changes_.begin(), changes_.end(), change);
-    if (found != changes_.end()) return static_cast<std::uint16_t>(found - changes_.begin());
-    changes_.push_back(change);
-    return static_cast<std::uint16_t>(changes_.size() - 1);
+std::uint16_t FieldEditCommand::changeIndex(Lookup& lookup, const Change& change) {
+    const std::uint64_t values =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(change.oldValue)) << 32 |
+        static_cast<std::uint32_t>(change.newValue);
+    const std::uint64_t hash =
+        mix(values ^ mix(std::uint64_t{change.oldSquare} << 16 | change.newSquare));
+    std::uint16_t& slot =
+        slotOf(lookup.changes, hash, [&](std::size_t index) { return changes_[index] == change; });
+    if (slot == 0) {
+        changes_.push_back(change);
+        slot = static_cast<std::uint16_t>(changes_.size());
+    }
+    return static_cast<std::uint16_t>(slot - 1u);
 }
 
 void FieldEditCommand::undo() { apply(false); }

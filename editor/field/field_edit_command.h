@@ -60,8 +60,13 @@ private:
         std::uint16_t newSquare;
         friend bool operator==(const Change&, const Change&) = default;
     };
-    std::uint16_t squareIndex(const SquareBits& bits);
-    std::uint16_t changeIndex(const Change& change);
+    // While the step is made: where each square and change kept is found.
+    struct Lookup {
+        std::vector<std::uint16_t> squares;
+        std::vector<std::uint16_t> changes;
+    };
+    std::uint16_t squareIndex(Lookup& lookup, const SquareBits& bits);
+    std::uint16_t changeIndex(Lookup& lookup, const Change& change);
     void apply(bool forward);
 
     FieldDocument& document_;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
+#include <array>
 #include <cmath>
 
 #include "editor/field/field_accessible.h"
@@ -28,22 +29,59 @@ QRegion frameOfRegion(Region region) {
 // Dashes of this many pixels make the selection's frame.
 constexpr int kDash = 4;
 
-// A one-pixel ring round `ring` in dashes of black and white, starting with white when
-// `phase` is 1.
+// The dashes along a ring's rows (`rows`) or columns, starting with white when `phase` is 1,
+// as a strip one field long and as a texture: the ring is then four calls where dash by dash
+// it was hundreds.
+struct Dashes {
+    QImage strip;
+    QBrush texture;
+};
+
+const Dashes& dashes(bool rows, int phase) {
+    static const std::array<Dashes, 4> all = [] {
+        std::array<Dashes, 4> made;
+        for (int i = 0; i < 4; ++i) {
+            const bool along = i < 2;
+            QImage strip(along ? kFieldPixels : 1, along ? 1 : kFieldPixels, QImage::Format_RGB32);
+            for (int k = 0; k < kFieldPixels; ++k) {
+                const bool black = (k / kDash + i % 2) % 2 == 0;
+                strip.setPixel(along ? k : 0, along ? 0 : k,
+                               black ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            }
+            const QImage period = strip.copy(0, 0, along ? 2 * kDash : 1, along ? 1 : 2 * kDash);
+            made[static_cast<std::size_t>(i)] = {strip, QBrush(period)};
+        }
+        return made;
+    }();
+    return all[static_cast<std::size_t>((rows ? 0 : 2) + phase)];
+}
+
+// A one-pixel ring round `ring` in dashes of black and white, counted from its top-left
+// corner, starting with white when `phase` is 1; at the corners the columns' dashes lie over
+// the rows'.
 void paintDashedRing(QPainter& painter, const QRect& ring, int phase) {
-    const auto colour = [phase](int offset) {
-        return (offset / kDash + phase) % 2 == 0 ? Qt::black : Qt::white;
-    };
-    for (int x = ring.left(); x <= ring.right(); x += kDash) {
-        const int length = std::min(kDash, ring.right() + 1 - x);
-        painter.fillRect(x, ring.top(), length, 1, colour(x - ring.left()));
-        painter.fillRect(x, ring.bottom(), length, 1, colour(x - ring.left()));
+    const Dashes& rows = dashes(true, phase);
+    const Dashes& columns = dashes(false, phase);
+    const QRect top(ring.left(), ring.top(), ring.width(), 1);
+    const QRect bottom(ring.left(), ring.bottom(), ring.width(), 1);
+    const QRect left(ring.left(), ring.top(), 1, ring.height());
+    const QRect right(ring.right(), ring.top(), 1, ring.height());
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        // Copied as they are. A textured column would be a span a pixel, which Qt hands
+        // to its thread pool in parts.
+        for (const QRect& r : {top, bottom})
+            painter.drawImage(r.topLeft(), rows.strip, QRect({0, 0}, r.size()));
+        for (const QRect& r : {left, right})
+            painter.drawImage(r.topLeft(), columns.strip, QRect({0, 0}, r.size()));
+        return;
     }
-    for (int y = ring.top(); y <= ring.bottom(); y += kDash) {
-        const int length = std::min(kDash, ring.bottom() + 1 - y);
-        painter.fillRect(ring.left(), y, 1, length, colour(y - ring.top()));
-        painter.fillRect(ring.right(), y, 1, length, colour(y - ring.top()));
-    }
+    // Scaled, a texture meets the pixels exactly where the dashes' own rectangles would;
+    // a scaled strip does not at every factor.
+    const QPoint origin = painter.brushOrigin();
+    painter.setBrushOrigin(ring.topLeft());
+    for (const QRect& r : {top, bottom}) painter.fillRect(r, rows.texture);
+    for (const QRect& r : {left, right}) painter.fillRect(r, columns.texture);
+    painter.setBrushOrigin(origin);
 }
 
 }  // namespace
@@ -109,13 +147,14 @@ bool FieldView::placeCursor(Cell cell) {
 }
 
 QImage FieldView::view() const {
-    const FieldPicture& picture = document_.picture();
-    if (!picture.exists()) return {};
-    return QImage(picture.pixels(), FieldPicture::kSize, FieldPicture::kSize, FieldPicture::kSize,
-                  QImage::Format_Grayscale8);
+    // The document's picture keeps its screen pixels: painting them converts nothing.
+    const std::uint32_t* pixels = document_.picture().screenPixels();
+    if (pixels == nullptr) return {};
+    return QImage(reinterpret_cast<const uchar*>(pixels), FieldPicture::kSize, FieldPicture::kSize,
+                  FieldPicture::kSize * 4, QImage::Format_RGB32);
 }
 
-QImage FieldView::image() const { return view().convertToFormat(QImage::Format_RGB32); }
+QImage FieldView::image() const { return view().copy(); }
 
 void FieldView::repaintCells(const std::vector<Cell>& cells) {
     announceChangedCells(this, cells);

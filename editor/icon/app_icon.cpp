@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/icon/app_icon.h"
 
-#include <QPixmap>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -125,14 +124,6 @@ QImage iconImage(IconKind kind, int size) {
         }
     }
     return image;
-}
-
-QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(QPixmap::fromImage(iconImage(IconKind::Program, size)));
-    }
-    return icon;
 }
 
 }  // namespace trellin

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QIcon>
 #include <QImage>
 
 namespace trellin {
@@ -14,8 +13,5 @@ enum class IconKind { Program, MapFile };
 // the tiles but space, outlined in black and then white. Only opaque black, opaque white
 // and fully transparent pixels. Throws std::invalid_argument for a size below 16.
 QImage iconImage(IconKind kind, int size);
-
-// The program's icon at the usual desktop sizes, for the window and the taskbar.
-QIcon programIcon();
 
 }  // namespace trellin

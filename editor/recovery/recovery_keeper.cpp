@@ -8,7 +8,6 @@
 #include "editor/field/field_document.h"
 #include "editor/session/code_page_text.h"
 #include "editor/session/level_session.h"
-#include "level/formats/map_format.h"
 #include "level/recovery/recovery_writer.h"
 
 namespace trellin {
@@ -37,12 +36,12 @@ void RecoveryKeeper::keep() {
         writer_->handRemoval();
         return;
     }
+    // The map text is made on the writer's thread.
     RecoveryCopy copy;
-    copy.mapText = formatMap(session_.field().grid());
     copy.codeText = exactText(session_.codeText()).toStdString();
     copy.sourcePath = QFile::encodeName(session_.sourcePath()).toStdString();
     copy.changedAt = QDateTime::currentMSecsSinceEpoch();
-    writer_->hand(std::move(copy));
+    writer_->hand(session_.field().grid(), std::move(copy));
 }
 
 void RecoveryKeeper::adopt(ClaimedCopy claimed) { writer_->adopt(std::move(claimed)); }

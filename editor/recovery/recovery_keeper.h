@@ -13,10 +13,10 @@ class LevelSession;
 class RecoveryWriter;
 
 // Keeps the session's unsaved work in a recovery copy in `folder`: after every change of the
-// field (each step, undo and redo) and of the code text it hands the copy (the map text, the
-// code text, the level's file and the time) to a RecoveryWriter, and with nothing unsaved,
-// the copy's removal. Editing never waits for the disk. A failure to write is
-// told by failed(), on this object's thread; later changes try again.
+// field (each step, undo and redo) and of the code text it hands the copy (the field's cells,
+// the code text, the level's file and the time) to a RecoveryWriter, whose thread makes the
+// map text, and with nothing unsaved, the copy's removal. Editing never waits for the disk.
+// A failure to write is told by failed(), on this object's thread; later changes try again.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:

@@ -25,6 +25,24 @@ constexpr auto kBytesOfBits = [] {
     return table;
 }();
 
+constexpr std::uint32_t kWhiteWord = 0xffffffffu;
+constexpr std::uint32_t kBlackWord = 0xff000000u;
+
+// The same as 32-bit words.
+constexpr auto kWordsOfBits = [] {
+    std::array<std::array<std::uint32_t, 8>, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        for (unsigned i = 0; i < 8; ++i)
+            table[bits][i] = (bits >> (7 - i)) & 1u ? kWhiteWord : kBlackWord;
+    }
+    return table;
+}();
+
+void writeRow(std::uint32_t* line, unsigned row) {
+    std::memcpy(line, kWordsOfBits[row >> 8].data(), 8 * sizeof(std::uint32_t));
+    std::memcpy(line + 8, kWordsOfBits[row & 0xffu].data(), 8 * sizeof(std::uint32_t));
+}
+
 // A bit row as the square's 16 pixels: two 8-byte copies, fewer steps than building them.
 void writeRow(std::uint8_t* line, unsigned row) {
     std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
@@ -41,6 +59,7 @@ void FieldPicture::create() {
     if (exists()) return;
     pixels_.assign(std::size_t{kSize} * kSize, kWhite);
     squares_.assign(std::size_t{kCells} * kCells, kWhiteSquare);
+    if (withScreenPixels_) screenPixels_.assign(std::size_t{kSize} * kSize, kWhiteWord);
 }
 
 std::size_t FieldPicture::indexOf(Cell cell) {
@@ -76,6 +95,13 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);
+        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
+    }
+    if (!withScreenPixels_) return;
+#pragma GCC unroll 16
+    for (int dy = 0; dy < kCellPixels; ++dy) {
+        std::uint32_t* line = screenPixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
+                              static_cast<std::size_t>(sq.left);
         writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
     }
 }

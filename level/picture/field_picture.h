@@ -13,15 +13,25 @@ namespace trellin {
 // The picture of the field, as the editor shows it and the converter renders it:
 // kFieldPixels x kFieldPixels pixels, one byte each, 0 black and 255 white, rows top first.
 // It does not exist until the first cell is drawn; then it is made white and keeps every
-// square drawn into it. Nothing here throws.
+// square drawn into it. A picture made with screen pixels keeps the same pixels a second
+// time as 32-bit words 0xffRRGGBB (R = G = B), the form screens take, so that showing it
+// needs no conversion. Nothing here throws but std::bad_alloc.
 class FieldPicture {
 public:
     static constexpr int kSize = kFieldPixels;
+
+    FieldPicture() = default;
+    explicit FieldPicture(bool withScreenPixels) : withScreenPixels_(withScreenPixels) {}
 
     bool exists() const { return !pixels_.empty(); }
 
     // kSize * kSize bytes once the picture exists; null before.
     const std::uint8_t* pixels() const { return exists() ? pixels_.data() : nullptr; }
+
+    // kSize * kSize words once a picture made with screen pixels exists; null otherwise.
+    const std::uint32_t* screenPixels() const {
+        return exists() && withScreenPixels_ ? screenPixels_.data() : nullptr;
+    }
 
     // White where the picture does not exist or the point lies outside it.
     bool isWhite(int px, int py) const;
@@ -45,7 +55,9 @@ private:
     static std::size_t indexOf(Cell cell);
     void create();
 
+    bool withScreenPixels_ = false;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint32_t> screenPixels_;
     // Each square as last drawn, row by row: the history reads hundreds a step, and
     // reading them back from the pixels cost more than the drawing.
     std::vector<SquareBits> squares_;

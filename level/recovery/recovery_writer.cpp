@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "level/recovery/recovery_writer.h"
 
+#include "level/formats/map_format.h"
 #include "level/text/level_error.h"
 
 namespace trellin {
@@ -20,7 +21,15 @@ RecoveryWriter::~RecoveryWriter() {
 void RecoveryWriter::hand(RecoveryCopy copy) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        pending_.emplace(std::move(copy));
+        pending_.emplace(Work{std::move(copy), std::nullopt});
+    }
+    changed_.notify_all();
+}
+
+void RecoveryWriter::hand(const MapGrid& grid, RecoveryCopy copy) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        pending_.emplace(Work{std::move(copy), grid});
     }
     changed_.notify_all();
 }
@@ -59,14 +68,15 @@ void RecoveryWriter::run() {
     for (;;) {
         changed_.wait(lock, [this] { return pending_ || stopping_; });
         if (!pending_) return;
-        const std::optional<RecoveryCopy> work = std::move(*pending_);
+        std::optional<Work> work = std::move(*pending_);
         pending_.reset();
         busy_ = true;
         lock.unlock();
         std::string failure;
         try {
             if (work) {
-                own_.write(*work);
+                if (work->grid) work->copy.mapText = formatMap(*work->grid);
+                own_.write(work->copy);
             } else {
                 own_.remove();
             }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "level/grid/map_grid.h"
 #include "level/recovery/recovery_store.h"
 
 namespace trellin {
@@ -29,6 +30,9 @@ public:
 
     // The copy is to become `copy`.
     void hand(RecoveryCopy copy);
+    // The copy is to become `copy` with the map text of `grid`, which is made on the
+    // writer's thread: the caller's thread only copies the cells.
+    void hand(const MapGrid& grid, RecoveryCopy copy);
     // There is to be no copy.
     void handRemoval();
     // Returns once everything handed is on disk (or has failed).
@@ -48,8 +52,13 @@ private:
     FailureReport failed_;
     std::mutex mutex_;
     std::condition_variable changed_;
+    // A copy as handed: its map text still to be made from `grid` when there is one.
+    struct Work {
+        RecoveryCopy copy;
+        std::optional<MapGrid> grid;
+    };
     // Outer: something is waiting; inner: the copy, or nothing for a removal.
-    std::optional<std::optional<RecoveryCopy>> pending_;
+    std::optional<std::optional<Work>> pending_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;

@@ -8,6 +8,7 @@
 #include <QUndoStack>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "editor_fixture.h"
@@ -322,6 +323,42 @@ TEST_F(RegionTest, AMiddleClickOnOneCellChangesNothingAndTheSelectionShowsLive) 
     QTest::mouseRelease(window, Qt::MiddleButton, {}, windowPoint(330, 40));
     EXPECT_EQ(selection(), (Region{{19, 3}, {20, 3}}));
     EXPECT_EQ(mainWindow.document().grid(), start);
+}
+
+// The frame is two one-pixel rings of 4-pixel dashes just inside the selection's edge, counted
+// from each ring's top-left corner: the outer one starting black, the inner one white, the
+// columns' dashes over the rows' at the corners. Everything else shows the picture.
+TEST_F(RegionTest, TheSelectionFrameIsTwoRingsOfDashesOverThePicture) {
+    field()->clearFocus();
+    ASSERT_FALSE(field()->hasFocus());
+    const QImage plain = shown(field());
+    const auto onRing = [](QRect ring, int phase, QPoint p) -> std::optional<QRgb> {
+        const bool column = p.x() == ring.left() || p.x() == ring.right();
+        const bool row = p.y() == ring.top() || p.y() == ring.bottom();
+        if (!ring.contains(p) || (!column && !row)) return std::nullopt;
+        const int offset = column ? p.y() - ring.top() : p.x() - ring.left();
+        return (offset / 4 + phase) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    };
+    const Region cases[] = {{{1, 1}, {1, 1}},
+                            {{3, 2}, {6, 4}},
+                            {{7, 9}, {8, 15}},
+                            {{20, 1}, {20, 20}},
+                            {{1, 1}, {20, 20}}};
+    for (const Region& region : cases) {
+        SCOPED_TRACE(text(region.first) + " to " + text(region.last));
+        mainWindow.document().select(region.first, region.last);
+        const QImage framed = shown(field());
+        const QRect outer((region.first.x - 1) * 16, (region.first.y - 1) * 16,
+                          (region.last.x - region.first.x + 1) * 16,
+                          (region.last.y - region.first.y + 1) * 16);
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                std::optional<QRgb> dash = onRing(outer, 0, {x, y});
+                if (!dash) dash = onRing(outer.adjusted(1, 1, -1, -1), 1, {x, y});
+                ASSERT_EQ(framed.pixel(x, y), dash.value_or(plain.pixel(x, y))) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(RegionTest, TheSelectionStaysThroughEditsAndGoesWithOpen) {

@@ -61,6 +61,33 @@ TEST(FieldPicture, DoesNotExistUntilTheFirstDrawThenIsWhiteBesideIt) {
     EXPECT_EQ(black, 16 * 14);
 }
 
+// Screen pixels are the grey pixels as words 0xffRRGGBB with R = G = B, through every way a
+// square is drawn; a picture made without them keeps none.
+TEST(FieldPicture, ScreenPixelsAreTheGreyPixelsAsWords) {
+    FieldPicture plain;
+    FieldPicture screen(true);
+    EXPECT_EQ(screen.screenPixels(), nullptr);
+    const auto draw = [](FieldPicture& p) {
+        p.drawCode({2, 3}, 6);
+        p.drawCode({20, 20}, -6);
+        p.drawCode({21, 1}, 6);  // outside: nothing
+        p.setSquare({2, 3}, p.square({20, 20}));
+        p.drawTile({7, 1}, *tileOfCode(5));
+    };
+    draw(plain);
+    draw(screen);
+    EXPECT_EQ(plain.screenPixels(), nullptr);
+    ASSERT_NE(screen.screenPixels(), nullptr);
+    int black = 0;
+    for (int i = 0; i < FieldPicture::kSize * FieldPicture::kSize; ++i) {
+        const std::uint32_t grey = screen.pixels()[i];
+        ASSERT_EQ(plain.pixels()[i], grey) << i;
+        ASSERT_EQ(screen.screenPixels()[i], 0xff000000u | grey << 16 | grey << 8 | grey) << i;
+        black += grey == 0;
+    }
+    EXPECT_GT(black, 16 * 16);
+}
+
 TEST(FieldPicture, EachMaterialDrawsItsTileStretchedAndOthersNothing) {
     for (const Material& m : materials()) {
         SCOPED_TRACE(m.code);

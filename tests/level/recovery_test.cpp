@@ -303,6 +303,28 @@ TEST(RecoveryStore, AFolderThatCannotBeMadeIsAnErrorWithItsReason) {
     EXPECT_FALSE(claimNewestOrphan(dir.file("file") + "/recovery").newest);
 }
 
+// Handed the cells, the writer makes their map text itself; the latest hand-off still wins,
+// whichever form it takes.
+TEST(RecoveryWriter, CellsHandedBecomeTheCopysMapText) {
+    TempDir dir;
+    MapGrid grid;
+    grid.set(1, 1, 5);
+    grid.set(21, 21, -3);
+    RecoveryCopy rest = sampleCopy(7);
+    rest.mapText = "not this";
+    RecoveryCopy expected = rest;
+    expected.mapText = formatMap(grid);
+    RecoveryWriter writer(dir.path().string(), {});
+    writer.hand(sampleCopy(1));
+    writer.hand(grid, rest);
+    writer.waitIdle();
+    EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), expected);
+    writer.hand(grid, rest);
+    writer.hand(sampleCopy(2));
+    writer.waitIdle();
+    EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), sampleCopy(2));
+}
+
 TEST(RecoveryWriter, TheLatestHandedCopyWinsAndFailuresAreTold) {
     TempDir dir;
     std::vector<std::string> failures;
