@@ -119,8 +119,10 @@ bool runJob(const Job& job, const Options& options) {
     if (job.output.empty()) {
         writeOut(STDOUT_FILENO, result.bytes);
     } else if (!writeDirectly(job.output, result.bytes)) {
-        options.inPlace ? saveFileInPlace(job.output, result.bytes)
-                        : saveFileSafely(job.output, result.bytes);
+        // A batch writes many files into one folder: its leftovers are looked for once.
+        options.inPlace
+            ? saveFileInPlace(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder)
+            : saveFileSafely(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder);
     }
     return !result.failsCheck;
 }

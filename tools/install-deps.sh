@@ -16,7 +16,7 @@ case "${1:-}" in
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
                   dpkg-dev help2man lintian binutils python3
                   tumbler dbus dbus-daemon python3-gi gir1.2-gnomedesktop-3.0 bubblewrap
-                  gir1.2-atspi-2.0 at-spi2-core) ;;
+                  gir1.2-atspi-2.0 at-spi2-core orca speech-dispatcher) ;;
     *) echo "usage: $0 editor|package|test" >&2; exit 2 ;;
 esac
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "level/files/fd_io.h"
@@ -168,7 +170,7 @@ std::mutex oneSaveAtATime;
 
 }  // namespace
 
-void saveFileSafely(const std::string& path, std::string_view bytes) {
+void saveFileSafely(const std::string& path, std::string_view bytes, LeftoverSweep sweep) {
     const std::lock_guard<std::mutex> lock(oneSaveAtATime);
 
     std::string target;
@@ -179,7 +181,11 @@ void saveFileSafely(const std::string& path, std::string_view bytes) {
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = target.substr(dir.size());
     if (base.empty()) throw LevelError::cannotCreate(path);
-    removeLeftoverTemporaryFiles(dir);
+    // Guarded by oneSaveAtATime.
+    static std::set<std::string> swept;
+    if (sweep == LeftoverSweep::EverySave || swept.insert(dir).second) {
+        removeLeftoverTemporaryFiles(dir);
+    }
 
     if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
         throw LevelError::cannotCreate(path);
@@ -280,7 +286,7 @@ void removeLeftoverTemporaryFiles(const std::string& folder) {
     }
 }
 
-void saveFileInPlace(const std::string& path, std::string_view bytes) {
+void saveFileInPlace(const std::string& path, std::string_view bytes, LeftoverSweep sweep) {
     {
         const std::lock_guard<std::mutex> lock(oneSaveAtATime);
         std::string target;
@@ -295,7 +301,7 @@ void saveFileInPlace(const std::string& path, std::string_view bytes) {
         }
     }
     // Nobody can hold a file open that does not exist yet.
-    saveFileSafely(path, bytes);
+    saveFileSafely(path, bytes, sweep);
 }
 
 }  // namespace trellin

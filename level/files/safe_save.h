@@ -32,7 +32,13 @@ namespace trellin {
 // unwritable folder, a target that is a folder, a device or a read-only file, a link loop)
 // and "Stream write error" when writing fails part-way. Either way the old file keeps its
 // bytes and no temporary file is left.
-void saveFileSafely(const std::string& path, std::string_view bytes);
+//
+// How often the folder's leftovers are looked for: before every save, or before the first
+// save into each folder in this process, for a batch that writes thousands of files into
+// one folder, where looking every time would cost a read of the whole folder each save.
+enum class LeftoverSweep { EverySave, FirstSaveIntoFolder };
+void saveFileSafely(const std::string& path, std::string_view bytes,
+                    LeftoverSweep sweep = LeftoverSweep::EverySave);
 
 // Removes from `folder` (the current folder when empty) the temporary files that saves
 // ended by SIGKILL or a crash left: regular files named ".trellin-" and six letters or
@@ -46,6 +52,7 @@ void removeLeftoverTemporaryFiles(const std::string& folder);
 // saveFileSafely() does for a file with other hard links. A file that does not exist yet is
 // made by saveFileSafely(). Links are followed as there. Throws LevelError as
 // saveFileSafely() does; the old file keeps its bytes on a failure.
-void saveFileInPlace(const std::string& path, std::string_view bytes);
+void saveFileInPlace(const std::string& path, std::string_view bytes,
+                     LeftoverSweep sweep = LeftoverSweep::EverySave);
 
 }  // namespace trellin

@@ -22,8 +22,8 @@ done
 [ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
 
 # Tab eight times from the palette reaches the field; Shift+Tab from it, Make level.
-keys="Tab Tab Tab Tab Tab Tab Tab Tab space End shift+space ctrl+z shift+Left ctrl+c Down"
-keys="$keys ctrl+v shift+Tab space"
+keys="Tab Tab Tab Tab Tab Tab Tab Tab space End shift+space ctrl+z Home shift+Right ctrl+c"
+keys="$keys Down ctrl+v shift+Tab space"
 status=0
 TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=false PROBE_KEYS=$keys \
     bash "$probe" "$work/run" >"$work/out" 2>&1 || status=$?
@@ -44,16 +44,23 @@ while IFS=$'\t' read -r step sentence; do
         failed=1
     fi
 done <<'EXPECTED'
-09	0 пробел.
+09	row 1 row header column 1 column header 0 пробел.
 10	notification 5 кирпичи laid, column 1, row 1.
 12	notification line of 5 кирпичи, columns 1 to 20, row 1.
 13	notification undo: line of 5 кирпичи, columns 1 to 20, row 1, 19 cells.
-14	notification 2 by 1 selected, columns 19 to 20, row 1.
-15	notification copied 2 by 1, columns 19 to 20, row 1.
-17	notification pasted 2 by 1, columns 19 to 20, row 2.
-18	Make level push button.
-19	notification level code made, 8 numbers.
+15	notification 2 by 1 selected, columns 1 to 2, row 1.
+16	notification copied 2 by 1, columns 1 to 2, row 1.
+18	notification pasted 2 by 1, columns 2 to 3, row 2.
+19	Make level push button.
 EXPECTED
+# How many numbers the code has is the converter's business; that it is said is this test's.
+if awk -F'\t' '$1 == "20" && $3 ~ /^notification level code made, [0-9]+ numbers\.$/ { found = 1 }
+    END { exit !found }' "$work/run/utterances.tsv"; then
+    echo "PASS: step 20: the level code made"
+else
+    echo "FAIL: step 20 did not say the level code was made"
+    failed=1
+fi
 # A step speaks its sentence once.
 dupes=$(awk -F'\t' '$3 ~ /^notification/ { n[$1 FS $3]++ } END { for (k in n) if (n[k] > 1) print k }' \
     "$work/run/utterances.tsv")

@@ -241,6 +241,27 @@ TEST(SaveFileSafely, OnlyUnlockedLeftoversByTheExactNameGo) {
     EXPECT_EQ(readBytes(dir.file(".trellin-LoCk01")), "someone's");
 }
 
+TEST(SaveFileSafely, ABatchLooksForLeftoversOnceAFolder) {
+    TempDir dir;
+    fs::create_directory(dir.file("a"));
+    fs::create_directory(dir.file("b"));
+    writeBytes(dir.file("a/.trellin-Left01"), "left by a kill");
+    saveFileSafely(dir.file("a/1.txt"), "1", LeftoverSweep::FirstSaveIntoFolder);
+    EXPECT_FALSE(fs::exists(dir.file("a/.trellin-Left01")));
+    // Later saves of the batch into the same folder do not read it again...
+    writeBytes(dir.file("a/.trellin-Left02"), "left by a kill");
+    saveFileSafely(dir.file("a/2.txt"), "2", LeftoverSweep::FirstSaveIntoFolder);
+    EXPECT_TRUE(fs::exists(dir.file("a/.trellin-Left02")));
+    // ...another folder is looked at on its first save, and a plain save looks every time.
+    writeBytes(dir.file("b/.trellin-Left03"), "left by a kill");
+    saveFileInPlace(dir.file("b/3.txt"), "3", LeftoverSweep::FirstSaveIntoFolder);
+    EXPECT_FALSE(fs::exists(dir.file("b/.trellin-Left03")));
+    saveFileSafely(dir.file("a/4.txt"), "4");
+    EXPECT_FALSE(fs::exists(dir.file("a/.trellin-Left02")));
+    EXPECT_EQ(readBytes(dir.file("a/2.txt")), "2");
+    EXPECT_EQ(readBytes(dir.file("b/3.txt")), "3");
+}
+
 // The shared table, with the programs' own signal set-up in place of the test's: a size
 // limit must fail the write, not kill the saver.
 TEST(SaveFileSafely, SaveCases) {
