@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # What a blind user hears: the real Orca screen reader, headless, through the orca-probe
 # (Xvfb, a private D-Bus session, speech-dispatcher with a dummy voice), on a short session
-# by keys alone: lay, line, undo, select, copy, paste and Make level. Each step must be heard
+# by keys alone: lay, line, undo, Where Am I, select, copy, paste and Make level. Each step must be heard
 # as its one sentence. Usage: orca_end_to_end.sh TRELLIN PROBE_RUN_SH
 # Exits 77 (skipped) when the probe is not on this machine.
 set -euo pipefail
@@ -22,7 +22,8 @@ done
 [ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
 
 # Tab eight times from the palette reaches the field; Shift+Tab from it, Make level.
-keys="Tab Tab Tab Tab Tab Tab Tab Tab space End shift+space ctrl+z Home shift+Right ctrl+c"
+# KP_Enter is Orca's Where Am I: after the undo it must read the cell as it is now.
+keys="Tab Tab Tab Tab Tab Tab Tab Tab space End shift+space ctrl+z KP_Enter Home shift+Right ctrl+c"
 keys="$keys Down ctrl+v shift+Tab space"
 status=0
 TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=false PROBE_KEYS=$keys \
@@ -48,17 +49,19 @@ done <<'EXPECTED'
 10	notification 5 кирпичи laid, column 1, row 1.
 12	notification line of 5 кирпичи, columns 1 to 20, row 1.
 13	notification undo: line of 5 кирпичи, columns 1 to 20, row 1, 19 cells.
-15	notification 2 by 1 selected, columns 1 to 2, row 1.
-16	notification copied 2 by 1, columns 1 to 2, row 1.
-18	notification pasted 2 by 1, columns 2 to 3, row 2.
-19	Make level push button.
+14	0 пробел.
+14	column 20 of 20 row 1 of 20.
+16	notification 2 by 1 selected, columns 1 to 2, row 1.
+17	notification copied 2 by 1, columns 1 to 2, row 1.
+19	notification pasted 2 by 1, columns 2 to 3, row 2.
+20	Make level push button.
 EXPECTED
 # How many numbers the code has is the converter's business; that it is said is this test's.
-if awk -F'\t' '$1 == "20" && $3 ~ /^notification level code made, [0-9]+ numbers\.$/ { found = 1 }
+if awk -F'\t' '$1 == "21" && $3 ~ /^notification level code made, [0-9]+ numbers\.$/ { found = 1 }
     END { exit !found }' "$work/run/utterances.tsv"; then
-    echo "PASS: step 20: the level code made"
+    echo "PASS: step 21: the level code made"
 else
-    echo "FAIL: step 20 did not say the level code was made"
+    echo "FAIL: step 21 did not say the level code was made"
     failed=1
 fi
 # A step speaks its sentence once.
