@@ -14,10 +14,10 @@ namespace trellin {
 
 class FieldDocument;
 
-// The Check window: lists the findings of the document's field (levelFindings() with the
-// reach check), one item each, or the one item "no findings". While it is shown the list
-// follows every change of the field, and markedCellsChanged() names the cells the findings
-// are about; hidden, it names none. Moving through the list reports the finding's first
+// The Check window, beside the editor's window: lists the findings of the document's field
+// (levelFindings() with the reach check), one item each, or the one item "no findings". While it is
+// shown the list follows every change of the field, and markedCellsChanged() names the cells the
+// findings are about; hidden, it names none. Moving through the list reports the finding's first
 // cell through cellChosen(); choosing an item (Enter, double click) does so with `focus`
 // set, for the field to take the keyboard. Changes nothing in the document.
 // Requires: `document` outlives the panel.
@@ -44,10 +44,13 @@ private:
     // Runs the check again and shows its findings, keeping the current row where it can.
     void refresh();
     void choose(QListWidgetItem* item, bool focus);
+    // On its first showing: beside the window, where it hides none of the field.
+    void placeBesideParent();
 
     FieldDocument& document_;
     QListWidget* list_ = nullptr;
     std::vector<LevelFinding> findings_;
+    bool placed_ = false;
 };
 
 }  // namespace trellin
