@@ -10,27 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "bench/no_prompts.h"
 #include "bench/step_runner.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
-#include "editor/prompts/prompts.h"
 #include "editor/window/main_window.h"
 #include "level/grid/map_grid.h"
 #include "level/grid/material.h"
 
 namespace trellin {
 namespace {
-
-class NoPrompts : public Prompts {
-public:
-    std::optional<QString> choosePath(const FileDialogSetup&, const QString&) override {
-        return std::nullopt;
-    }
-    void showError(const QString&, const QString&) override {}
-    CloseAnswer askToSaveChanges(const QString&, const QString&) override {
-        return CloseAnswer::Discard;
-    }
-};
 
 // Right then Left, again and again, with the field focused and every cell holding a tile;
 // each key returns to the event loop until its repaint is done, as the editor's loop runs it.

@@ -10,26 +10,15 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "bench/no_prompts.h"
 #include "editor/field/announcer.h"
 #include "editor/field/field_document.h"
-#include "editor/prompts/prompts.h"
 #include "editor/window/main_window.h"
 #include "level/grid/material.h"
 #include "level/speech/field_words.h"
 
 namespace trellin {
 namespace {
-
-class NoPrompts : public Prompts {
-public:
-    std::optional<QString> choosePath(const FileDialogSetup&, const QString&) override {
-        return std::nullopt;
-    }
-    void showError(const QString&, const QString&) override {}
-    CloseAnswer askToSaveChanges(const QString&, const QString&) override {
-        return CloseAnswer::Discard;
-    }
-};
 
 double processCpuSeconds() {
     timespec t{};

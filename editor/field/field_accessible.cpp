@@ -29,12 +29,11 @@ QString cellName(const FieldView& view, Cell cell) {
     return QString::fromStdString(materialWords(view.document().grid().at(cell.x, cell.y)));
 }
 
-// A column's or a row's header, "column 3" or "row 5": what a screen reader says of a
-// cell's place. It has no object of its own; the table keeps it while the view lives.
-class FieldHeaderAccessible : public QAccessibleInterface {
+// A part of the table with no object of its own (a header, a cell): a leaf under the
+// view's table, kept by the table while the view lives.
+class FieldPartAccessible : public QAccessibleInterface {
 public:
-    FieldHeaderAccessible(FieldView* view, QAccessible::Role role, int number)
-        : view_(view), role_(role), number_(number) {}
+    explicit FieldPartAccessible(FieldView* view) : view_(view) {}
 
     bool isValid() const override { return !view_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -48,11 +47,23 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<FieldView> view_;
+};
+
+// A column's or a row's header, "column 3" or "row 5": what a screen reader says of a
+// cell's place.
+class FieldHeaderAccessible : public FieldPartAccessible {
+public:
+    FieldHeaderAccessible(FieldView* view, QAccessible::Role role, int number)
+        : FieldPartAccessible(view), role_(role), number_(number) {}
+
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name) return {};
         return QString(role_ == QAccessible::ColumnHeader ? "column %1" : "row %1").arg(number_);
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return role_; }
     QAccessible::State state() const override {
@@ -62,7 +73,6 @@ public:
     }
 
 private:
-    QPointer<FieldView> view_;
     QAccessible::Role role_;
     int number_;
 };
@@ -96,32 +106,17 @@ private:
     Ids rows_{};
 };
 
-// One cell of the table. It has no object of its own; the table keeps it while the view
-// lives.
-class FieldCellAccessible : public QAccessibleInterface,
+// One cell of the table.
+class FieldCellAccessible : public FieldPartAccessible,
                             public QAccessibleTableCellInterface,
                             public QAccessibleActionInterface {
 public:
     FieldCellAccessible(FieldView* view, FieldHeaders& headers, Cell cell)
-        : view_(view), headers_(headers), cell_(cell) {}
-
-    bool isValid() const override { return !view_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return view_.isNull() ? nullptr : view_->window()->windowHandle();
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(view_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+        : FieldPartAccessible(view), headers_(headers), cell_(cell) {}
 
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && isValid() ? cellName(*view_, cell_) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) return {};
         const QRect pixels = view_->cellRect(cell_);
@@ -179,7 +174,6 @@ public:
     }
 
 private:
-    QPointer<FieldView> view_;
     FieldHeaders& headers_;
     Cell cell_;
 };

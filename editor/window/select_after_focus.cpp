@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "editor/window/focus_before_caret.h"
+#include "editor/window/select_after_focus.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
