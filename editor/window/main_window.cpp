@@ -38,6 +38,7 @@
 #include "editor/session/code_page_text.h"
 #include "editor/session/level_session.h"
 #include "editor/window/bevel.h"
+#include "editor/window/comma_wrap_layout.h"
 #include "editor/window/enter_clicks_button.h"
 #include "editor/window/material_palette.h"
 #include "editor/window/program_title.h"
@@ -253,6 +254,7 @@ void MainWindow::createControls() {
     connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
 
     levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    session_->codeText().setDocumentLayout(new CommaWrapLayout(&session_->codeText()));
     levelCodeBox_->setDocument(&session_->codeText());
     levelCodeBox_->setAccessibleName("Level code");
     levelCodeBox_->setWordWrapMode(QTextOption::WrapAnywhere);

@@ -6,6 +6,7 @@ Usage (under dbus-run-session): accessibility_test.py path/to/trellin
 import signal
 import subprocess
 import sys
+import warnings
 
 from atspi_session import Atspi, Editor, find, wait_for, walk
 
@@ -157,6 +158,33 @@ def run(editor):
     names.deregister("object:property-change:accessible-name")
     shown.deregister("object:state-changed:showing")
     check_selection(table, editor)
+    check_code_lines(frame, editor)
+
+
+def check_code_lines(frame, editor):
+    """Make level, then the code box read line by line: each line ends after a comma."""
+    box = find(frame, Atspi.Role.TEXT, "Level code")
+    editor.keys("ctrl+Home")
+    for _ in range(10):  # ladders and bricks by turns along row 1: a run a cell
+        editor.keys("2", "space", "Right", "5", "space", "Right")
+    editor.keys("shift+Tab", "space")  # Make level
+    wait_for(lambda: Atspi.Text.get_character_count(box) > 60,
+             "the level code in its box: %r" % Atspi.Text.get_text(box, 0, -1))
+    text = Atspi.Text.get_text(box, 0, -1)
+    lines, offset = [], 0
+    while offset < len(text):
+        # What Qt 6.4 answers and Orca 43 asks; the newer GetStringAtOffset Qt lacks.
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", DeprecationWarning)
+            line = Atspi.Text.get_text_at_offset(box, offset, Atspi.TextBoundaryType.LINE_START)
+        if not line.content or line.start_offset != offset:
+            check(False, "no line at %d: %r" % (offset, line.content))
+            break
+        lines.append(line.content)
+        offset = line.end_offset
+    check("".join(lines) == text, "the lines %r are not the text %r" % (lines, text))
+    check(len(lines) > 1 and all(line.endswith(",") for line in lines[:-1]),
+          "the code box's lines %r" % lines)
 
 
 def placed(cell):

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "editor/field/field_document.h"
 #include "editor/window/swatch.h"
 #include "editor_fixture.h"
+#include "level/formats/level_code.h"
 
 namespace trellin {
 namespace {
@@ -145,10 +147,20 @@ TEST_F(LayoutTest, SwatchesShowTheirTilesStretchedAndSpaceShowsTheBackground) {
     }
 }
 
-TEST_F(LayoutTest, CodeBoxWrapsAnywhereWithoutScrollBarsAndTabLeavesIt) {
+// The lines the code box shows of its first block.
+QStringList shownLines(const QPlainTextEdit& box) {
+    const QTextBlock block = box.document()->firstBlock();
+    const QTextLayout* layout = block.layout();
+    QStringList lines;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+    }
+    return lines;
+}
+
+TEST_F(LayoutTest, CodeBoxWrapsWithoutScrollBarsAndTabLeavesIt) {
     auto* codeBox = control<QPlainTextEdit>("Memo2");
     EXPECT_EQ(codeBox->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(codeBox->wordWrapMode(), QTextOption::WrapAnywhere);
     EXPECT_EQ(codeBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(codeBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(codeBox->tabChangesFocus());
@@ -156,14 +168,68 @@ TEST_F(LayoutTest, CodeBoxWrapsAnywhereWithoutScrollBarsAndTabLeavesIt) {
     // One long line of a level code, with no blank to break at, wraps into several.
     codeBox->setPlainText(QString("25,121,").repeated(40));
     QTest::qWait(1);
-    const QTextLayout* layout = codeBox->document()->firstBlock().layout();
-    EXPECT_GT(layout->lineCount(), 5);
+    EXPECT_GT(shownLines(*codeBox).size(), 5);
     EXPECT_FALSE(codeBox->verticalScrollBar()->isVisible());
 
     auto* memo1 = control<QTextEdit>("Memo1");
     EXPECT_EQ(memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo1->lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_FALSE(memo1->acceptRichText());
+}
+
+TEST_F(LayoutTest, CodeBoxWrapsOnlyAfterACommaAndKeepsItsText) {
+    // Make level on a field of many short runs: a code of numbers of one to three digits.
+    for (int x = 1; x <= 20; ++x) {
+        select(x % 10);
+        for (int y = 1 + x % 3; y <= 20; y += 3) clickCell(x, y);
+    }
+    control<QPushButton>("Button4")->click();
+    auto* codeBox = control<QPlainTextEdit>("Memo2");
+    const QString code = codeBox->toPlainText();
+    ASSERT_GT(code.size(), 600);
+
+    const QFontMetricsF metrics(codeBox->document()->defaultFont());
+    const qreal width = codeBox->viewport()->width() - 2 * codeBox->document()->documentMargin();
+    const auto checkLines = [&](const QString& what) {
+        SCOPED_TRACE(what.toStdString());
+        const QStringList lines = shownLines(*codeBox);
+        ASSERT_GT(lines.size(), 5);
+        EXPECT_EQ(lines.join(QString()), codeBox->document()->firstBlock().text());
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i].toStdString());
+            EXPECT_TRUE(lines[i].endsWith(u','));
+            EXPECT_LE(metrics.horizontalAdvance(lines[i]), width + 1);
+            // Full: the next number and its comma would not have fitted.
+            const qsizetype comma = lines[i + 1].indexOf(u',');
+            const QString next = comma < 0 ? lines[i + 1] : lines[i + 1].left(comma + 1);
+            EXPECT_GT(metrics.horizontalAdvance(lines[i] + next), width - 1);
+        }
+    };
+    checkLines("Make level");
+    EXPECT_EQ(code.toStdString(), levelCode(mainWindow.document().grid()));
+
+    // Typing keeps the rule, in the middle of the line and at its end.
+    codeBox->setFocus();
+    codeBox->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(codeBox, "7,");
+    codeBox->moveCursor(QTextCursor::End);
+    QTest::keyClicks(codeBox, ",12,345");
+    checkLines("typed");
+    EXPECT_EQ(codeBox->toPlainText(), "7," + code + ",12,345");
+
+    // End goes to the end of the line shown, just after its comma: where a screen reader's
+    // line ends too.
+    codeBox->moveCursor(QTextCursor::Start);
+    QTest::keyClick(codeBox, Qt::Key_End);
+    EXPECT_EQ(codeBox->textCursor().position(), shownLines(*codeBox).front().size());
+
+    // A stretch with no comma to break after still wraps within the box.
+    codeBox->setPlainText(QString("1234567890").repeated(30));
+    QTest::qWait(1);
+    const QStringList lines = shownLines(*codeBox);
+    EXPECT_GT(lines.size(), 5);
+    EXPECT_EQ(lines.join(QString()), codeBox->toPlainText());
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width + 1);
 }
 
 TEST_F(LayoutTest, ControlsKeepTheirPlacesAndScrollBarsAppearWhenSmaller) {

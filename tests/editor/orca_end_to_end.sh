@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # What a blind user hears: the real Orca screen reader, headless, through the orca-probe
 # (Xvfb, a private D-Bus session, speech-dispatcher with a dummy voice), on a short session
-# by keys alone: lay, line, undo, Where Am I, select, copy, paste and Make level. Each step must be heard
-# as its one sentence. Usage: orca_end_to_end.sh TRELLIN PROBE_RUN_SH
+# by keys alone: lay, line, undo, Where Am I, select, copy, paste, Make level and reading the
+# level code's lines. Each step must be heard as its one sentence. Usage: orca_end_to_end.sh TRELLIN PROBE_RUN_SH
 # Exits 77 (skipped) when the probe is not on this machine.
 set -euo pipefail
 trellin=$(realpath "$1")
@@ -24,7 +24,9 @@ done
 # Tab eight times from the palette reaches the field; Shift+Tab from it, Make level.
 # KP_Enter is Orca's Where Am I: after the undo it must read the cell as it is now.
 keys="Tab Tab Tab Tab Tab Tab Tab Tab space End shift+space ctrl+z KP_Enter Home shift+Right ctrl+c"
-keys="$keys Down ctrl+v shift+Tab space"
+# Shift+Tab into the code box reads its last line, where the caret is; Up reads the one before.
+# "7," typed at its start moves every number on: Down then reads the second line again.
+keys="$keys Down ctrl+v shift+Tab space shift+Tab Up ctrl+Home 7 comma Down"
 status=0
 TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=false PROBE_KEYS=$keys \
     bash "$probe" "$work/run" >"$work/out" 2>&1 || status=$?
@@ -64,6 +66,19 @@ else
     echo "FAIL: step 21 did not say the level code was made"
     failed=1
 fi
+# The code box's lines are read as whole numbers: each line spoken ends after a comma and
+# starts the text or follows a comma in it. The text is the box's as AT-SPI reports it.
+for step in 22 23 27; do
+    code=$(awk -F'\t' -v s="$step" '$1 == s && match($0, /text=\x27[^\x27]*\x27/) {
+        print substr($0, RSTART + 6, RLENGTH - 7) }' "$work/run/steps.tsv")
+    line=$(awk -F'\t' -v s="$step" '$1 == s && $3 ~ /^[-0-9,]+$/ { print $3 }' "$work/run/utterances.tsv")
+    if [ -n "$code" ] && [[ "$line" =~ ^(-?[0-9]+,)+$ ]] && [[ ",$code" == *",$line"* ]]; then
+        echo "PASS: step $step: the code box's line $line"
+    else
+        echo "FAIL: step $step read the line '$line' of the code '$code'"
+        failed=1
+    fi
+done
 # A step speaks its sentence once.
 dupes=$(awk -F'\t' '$3 ~ /^notification/ { n[$1 FS $3]++ } END { for (k in n) if (n[k] > 1) print k }' \
     "$work/run/utterances.tsv")
