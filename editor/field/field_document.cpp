@@ -55,14 +55,6 @@ QString pressWords(const Stroke& stroke, Cell cell, const Material& material) {
     return {};
 }
 
-QString blockWords(const char* verb, Region region) {
-    return QString("%1 %2 by %3, %4")
-        .arg(verb)
-        .arg(region.width())
-        .arg(region.height())
-        .arg(placeOf(region));
-}
-
 const char* directionOf(int dx, int dy) {
     if (dx < 0) return "left";
     if (dx > 0) return "right";
@@ -196,7 +188,7 @@ void FieldDocument::clearSelected(const QString& text) {
     MapGrid target = grid_;
     fillBlock(target, selection_->region(), materialAt(kSpacePosition).code);
     layChangedValues(target, text,
-                     blockWords(text == "Cut" ? "cut" : "cleared", selection_->region()));
+                     words(blockWords(text == "Cut" ? "cut" : "cleared", selection_->region())));
 }
 
 void FieldDocument::paste(const Block& block, Cell at) {
@@ -204,7 +196,7 @@ void FieldDocument::paste(const Block& block, Cell at) {
     const std::optional<Region> written = pasteBlock(target, block, at);
     if (!written) return;
     const SelectionStep step{selection_, Selection{written->first, written->last}};
-    layChangedValues(target, "Paste", blockWords("pasted", *written), step);
+    layChangedValues(target, "Paste", words(blockWords("pasted", *written)), step);
     setSelection(step.after);
 }
 

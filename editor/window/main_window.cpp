@@ -475,10 +475,7 @@ void MainWindow::copySelection() {
         }
         putOnClipboard(*block);
         const Region region = document_->selection()->region();
-        announcer_->say(QString("copied %1 by %2, %3")
-                            .arg(region.width())
-                            .arg(region.height())
-                            .arg(QString::fromStdString(placeWords(region))));
+        announcer_->say(QString::fromStdString(blockWords("copied", region)));
     });
 }
 

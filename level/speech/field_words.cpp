@@ -51,6 +51,11 @@ std::string placeWords(Region region) {
            (oneRow ? ", row " : ", rows ") + span(region.first.y, region.last.y);
 }
 
+std::string blockWords(std::string_view verb, Region region) {
+    return std::string(verb) + " " + std::to_string(region.width()) + " by " +
+           std::to_string(region.height()) + ", " + placeWords(region);
+}
+
 Region boundsOf(const std::vector<Cell>& cells) {
     Region r{cells.front(), cells.front()};
     for (const Cell c : cells) {

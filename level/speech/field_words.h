@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "level/grid/geometry.h"
@@ -20,6 +21,10 @@ std::string materialWords(std::int32_t code);
 // Where a rectangle of cells lies: "column 3, row 5", "columns 3 to 7, row 19",
 // "column 4, rows 2 to 6" or "columns 2 to 4, rows 5 to 6".
 std::string placeWords(Region region);
+
+// A block of cells that a command acted on, after its verb: "pasted 2 by 1, columns 2 to 3,
+// row 2".
+std::string blockWords(std::string_view verb, Region region);
 
 // The smallest rectangle holding `cells`. Requires: `cells` is not empty.
 Region boundsOf(const std::vector<Cell>& cells);

@@ -16,6 +16,7 @@ TEST(FieldWords, Places) {
         {{{2, 5}, {4, 6}}, "columns 2 to 4, rows 5 to 6"},
     };
     for (const auto& [region, words] : cases) EXPECT_EQ(placeWords(region), words);
+    EXPECT_EQ(blockWords("pasted", {{2, 5}, {4, 6}}), "pasted 3 by 2, columns 2 to 4, rows 5 to 6");
     EXPECT_EQ(boundsOf({{5, 2}, {3, 9}, {4, 4}}), (Region{{3, 2}, {5, 9}}));
     EXPECT_EQ(materialWords(5), "5 кирпичи");
     EXPECT_EQ(materialWords(99), "code 99");
