@@ -57,9 +57,25 @@ bool FieldPicture::inside(const Square& sq) {
 
 void FieldPicture::create() {
     if (exists()) return;
-    pixels_.assign(std::size_t{kSize} * kSize, kWhite);
     squares_.assign(std::size_t{kCells} * kCells, kWhiteSquare);
-    if (withScreenPixels_) screenPixels_.assign(std::size_t{kSize} * kSize, kWhiteWord);
+    if (withScreenPixels_) {
+        screenPixels_.assign(std::size_t{kSize} * kSize, kWhiteWord);
+        pixelsStale_ = true;
+    } else {
+        pixels_.assign(std::size_t{kSize} * kSize, kWhite);
+    }
+}
+
+const std::uint8_t* FieldPicture::pixels() const {
+    if (!exists()) return nullptr;
+    if (pixelsStale_) {
+        // R = G = B: a word's lowest byte is its grey.
+        pixels_.resize(screenPixels_.size());
+        for (std::size_t i = 0; i < screenPixels_.size(); ++i)
+            pixels_[i] = static_cast<std::uint8_t>(screenPixels_[i] & 0xffu);
+        pixelsStale_ = false;
+    }
+    return pixels_.data();
 }
 
 std::size_t FieldPicture::indexOf(Cell cell) {
@@ -68,7 +84,9 @@ std::size_t FieldPicture::indexOf(Cell cell) {
 
 bool FieldPicture::isWhite(int px, int py) const {
     if (!exists() || px < 0 || py < 0 || px >= kSize || py >= kSize) return true;
-    return pixels_[static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px)] != kBlack;
+    const std::size_t i = static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px);
+    if (withScreenPixels_) return screenPixels_[i] != kBlackWord;
+    return pixels_[i] != kBlack;
 }
 
 void FieldPicture::drawTile(Cell cell, const Tile& tile) { setSquare(cell, squareOfTile(tile)); }
@@ -91,17 +109,22 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     const Square sq = squareOfCell(cell);
     if (!inside(sq)) return;
     squares_[indexOf(cell)] = bits;
+    if (withScreenPixels_) {
+        // The words alone: the grey bytes are made from them when asked for.
+        pixelsStale_ = true;
+#pragma GCC unroll 16
+        for (int dy = 0; dy < kCellPixels; ++dy) {
+            std::uint32_t* line = screenPixels_.data() +
+                                  static_cast<std::size_t>(sq.top + dy) * kSize +
+                                  static_cast<std::size_t>(sq.left);
+            writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
+        }
+        return;
+    }
 #pragma GCC unroll 16
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);
-        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
-    }
-    if (!withScreenPixels_) return;
-#pragma GCC unroll 16
-    for (int dy = 0; dy < kCellPixels; ++dy) {
-        std::uint32_t* line = screenPixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
-                              static_cast<std::size_t>(sq.left);
         writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
     }
 }

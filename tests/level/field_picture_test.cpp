@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace trellin {
@@ -84,8 +85,16 @@ TEST(FieldPicture, ScreenPixelsAreTheGreyPixelsAsWords) {
         ASSERT_EQ(plain.pixels()[i], grey) << i;
         ASSERT_EQ(screen.screenPixels()[i], 0xff000000u | grey << 16 | grey << 8 | grey) << i;
         black += grey == 0;
+        ASSERT_EQ(screen.isWhite(i % FieldPicture::kSize, i / FieldPicture::kSize),
+                  plain.isWhite(i % FieldPicture::kSize, i / FieldPicture::kSize))
+            << i;
     }
     EXPECT_GT(black, 16 * 16);
+    // The grey bytes made for pixels() follow a later drawing too.
+    plain.drawCode({2, 3}, 5);
+    screen.drawCode({2, 3}, 5);
+    EXPECT_TRUE(std::equal(plain.pixels(), plain.pixels() + FieldPicture::kSize * FieldPicture::kSize,
+                           screen.pixels()));
 }
 
 TEST(FieldPicture, EachMaterialDrawsItsTileStretchedAndOthersNothing) {
