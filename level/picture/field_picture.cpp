@@ -78,6 +78,28 @@ const std::uint8_t* FieldPicture::pixels() const {
     return pixels_.data();
 }
 
+const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bits) {
+    if (lastReady_ < ready_.size() && ready_[lastReady_].bits == bits) return ready_[lastReady_];
+    for (std::size_t i = 0; i < ready_.size(); ++i) {
+        if (ready_[i].bits == bits) {
+            lastReady_ = i;
+            return ready_[i];
+        }
+    }
+    if (ready_.size() < kReadySquares) {
+        ready_.emplace_back();
+        lastReady_ = ready_.size() - 1;
+    } else {
+        lastReady_ = nextReplaced_;
+        nextReplaced_ = (nextReplaced_ + 1) % kReadySquares;
+    }
+    ReadySquare& made = ready_[lastReady_];
+    made.bits = bits;
+    for (int dy = 0; dy < kCellPixels; ++dy)
+        writeRow(made.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
+    return made;
+}
+
 std::size_t FieldPicture::indexOf(Cell cell) {
     return static_cast<std::size_t>(cellIndex(cell, kCells));
 }
@@ -110,14 +132,17 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     if (!inside(sq)) return;
     squares_[indexOf(cell)] = bits;
     if (withScreenPixels_) {
-        // The words alone: the grey bytes are made from them when asked for.
+        // The words alone, copied ready made: the grey bytes are made from them when asked
+        // for.
         pixelsStale_ = true;
+        const std::uint32_t* from = readySquare(bits).words.data();
+        std::uint32_t* to = screenPixels_.data() + static_cast<std::size_t>(sq.top) * kSize +
+                            static_cast<std::size_t>(sq.left);
 #pragma GCC unroll 16
         for (int dy = 0; dy < kCellPixels; ++dy) {
-            std::uint32_t* line = screenPixels_.data() +
-                                  static_cast<std::size_t>(sq.top + dy) * kSize +
-                                  static_cast<std::size_t>(sq.left);
-            writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
+            std::memcpy(to, from, kCellPixels * sizeof(std::uint32_t));
+            to += kSize;
+            from += kCellPixels;
         }
         return;
     }
