@@ -79,25 +79,20 @@ const std::uint8_t* FieldPicture::pixels() const {
 }
 
 const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bits) {
-    if (lastReady_ < ready_.size() && ready_[lastReady_].bits == bits) return ready_[lastReady_];
-    for (std::size_t i = 0; i < ready_.size(); ++i) {
-        if (ready_[i].bits == bits) {
-            lastReady_ = i;
-            return ready_[i];
-        }
-    }
-    if (ready_.size() < kReadySquares) {
-        ready_.emplace_back();
-        lastReady_ = ready_.size() - 1;
-    } else {
-        lastReady_ = nextReplaced_;
-        nextReplaced_ = (nextReplaced_ + 1) % kReadySquares;
-    }
-    ReadySquare& made = ready_[lastReady_];
-    made.bits = bits;
+    static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 4> w;
+    std::memcpy(w.data(), bits.rows.data(), sizeof(w));
+    const std::uint64_t hash = w[0] * 0x9e3779b97f4a7c15ull ^ w[1] * 0xc2b2ae3d27d4eb4full ^
+                               w[2] * 0x165667b19e3779f9ull ^ w[3] * 0xff51afd7ed558ccdull;
+    if (ready_.empty()) ready_.resize(std::size_t{1} << kReadySlotBits);
+    ReadySquare& slot = ready_[static_cast<std::size_t>(hash >> (64 - kReadySlotBits))];
+    if (slot.made && std::memcmp(slot.bits.rows.data(), bits.rows.data(), sizeof(w)) == 0)
+        return slot;
+    slot.made = true;
+    slot.bits = bits;
     for (int dy = 0; dy < kCellPixels; ++dy)
-        writeRow(made.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
-    return made;
+        writeRow(slot.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
+    return slot;
 }
 
 std::size_t FieldPicture::indexOf(Cell cell) {

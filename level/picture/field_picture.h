@@ -67,18 +67,17 @@ private:
     // Each square as last drawn, row by row: the history reads hundreds a step, and
     // reading them back from the pixels cost more than the drawing.
     std::vector<SquareBits> squares_;
-    // With screen pixels: the words of the squares drawn last, each distinct square once, so
-    // that a step drawing one tile hundreds of times makes its words once and copies them row
-    // by row. At most kReadySquares; a new one then takes the place of the oldest.
+    // With screen pixels: the words of squares drawn, each in the slot its bits hash to, so
+    // that a step drawing a few tiles hundreds of times makes their words once and copies
+    // them row by row. A square meeting another in its slot takes its place.
     struct ReadySquare {
+        bool made = false;
         SquareBits bits;
         std::array<std::uint32_t, kCellPixels * kCellPixels> words;
     };
-    static constexpr std::size_t kReadySquares = 16;
+    static constexpr int kReadySlotBits = 5;
     const ReadySquare& readySquare(const SquareBits& bits);
     std::vector<ReadySquare> ready_;
-    std::size_t lastReady_ = 0;
-    std::size_t nextReplaced_ = 0;
 };
 
 }  // namespace trellin
