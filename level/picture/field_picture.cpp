@@ -2,6 +2,7 @@
 #include "level/picture/field_picture.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace trellin {
@@ -80,19 +81,35 @@ const std::uint8_t* FieldPicture::pixels() const {
 
 const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bits) {
     static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
-    std::array<std::uint64_t, 4> w;
-    std::memcpy(w.data(), bits.rows.data(), sizeof(w));
-    const std::uint64_t hash = w[0] * 0x9e3779b97f4a7c15ull ^ w[1] * 0xc2b2ae3d27d4eb4full ^
-                               w[2] * 0x165667b19e3779f9ull ^ w[3] * 0xff51afd7ed558ccdull;
-    if (ready_.empty()) ready_.resize(std::size_t{1} << kReadySlotBits);
-    ReadySquare& slot = ready_[static_cast<std::size_t>(hash >> (64 - kReadySlotBits))];
-    if (slot.made && std::memcmp(slot.bits.rows.data(), bits.rows.data(), sizeof(w)) == 0)
-        return slot;
-    slot.made = true;
-    slot.bits = bits;
+    std::array<std::uint64_t, 4> key;
+    std::memcpy(key.data(), bits.rows.data(), sizeof(key));
+    // The four words folded, then mixed so that the top bits depend on every bit.
+    std::uint64_t hash = key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^
+                         std::rotl(key[3], 47);
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    if (ready_.empty()) {
+        ready_.resize(std::size_t{2} << kReadySetBits);
+        replaced_.assign(std::size_t{1} << kReadySetBits, 0);
+    }
+    const auto set = static_cast<std::size_t>(hash >> (64 - kReadySetBits));
+    ReadySquare* const places = &ready_[2 * set];
+    for (int i = 0; i < 2; ++i) {
+        if (places[i].made && places[i].key == key) {
+            replaced_[set] = static_cast<std::uint8_t>(1 - i);
+            return places[i];
+        }
+    }
+    ReadySquare& made = places[replaced_[set]];
+    replaced_[set] = static_cast<std::uint8_t>(1 - replaced_[set]);
+    made.made = true;
+    made.key = key;
     for (int dy = 0; dy < kCellPixels; ++dy)
-        writeRow(slot.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
-    return slot;
+        writeRow(made.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
+    return made;
 }
 
 std::size_t FieldPicture::indexOf(Cell cell) {

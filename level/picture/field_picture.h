@@ -67,17 +67,19 @@ private:
     // Each square as last drawn, row by row: the history reads hundreds a step, and
     // reading them back from the pixels cost more than the drawing.
     std::vector<SquareBits> squares_;
-    // With screen pixels: the words of squares drawn, each in the slot its bits hash to, so
-    // that a step drawing a few tiles hundreds of times makes their words once and copies
-    // them row by row. A square meeting another in its slot takes its place.
+    // With screen pixels: the words of squares drawn, each in one of the two places of the
+    // set its bits hash to, so that a step drawing a few tiles hundreds of times makes their
+    // words once and copies them row by row. A square finding both places taken takes the
+    // one used less recently.
     struct ReadySquare {
         bool made = false;
-        SquareBits bits;
+        std::array<std::uint64_t, 4> key{};  // the bits
         std::array<std::uint32_t, kCellPixels * kCellPixels> words;
     };
-    static constexpr int kReadySlotBits = 5;
+    static constexpr int kReadySetBits = 5;
     const ReadySquare& readySquare(const SquareBits& bits);
-    std::vector<ReadySquare> ready_;
+    std::vector<ReadySquare> ready_;        // two a set
+    std::vector<std::uint8_t> replaced_;    // per set: the place to take next
 };
 
 }  // namespace trellin
