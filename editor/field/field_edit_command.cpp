@@ -30,6 +30,13 @@ std::array<std::uint64_t, 4> wordsOf(const SquareBits& bits) {
     return words;
 }
 
+// Whether two squares are the same, four words at a time.
+bool same(const std::array<std::uint64_t, 4>& a, const std::array<std::uint64_t, 4>& b) {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+}
+
+bool same(const SquareBits& a, const SquareBits& b) { return same(wordsOf(a), wordsOf(b)); }
+
 // Open addressing from `hash` over `table` (a power of two long), each slot 1 + an index or
 // 0 when free: the slot of the entry `same` accepts, or the free one where it goes.
 template <typename Same>
@@ -70,8 +77,7 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
                                                         (64 - kRecentBits))];
         if (place.cell != nullptr && c.oldValue == place.cell->oldValue &&
             c.newValue == place.cell->newValue &&
-            wordsOf(c.oldSquare) == wordsOf(place.cell->oldSquare) &&
-            wordsOf(c.newSquare) == wordsOf(place.cell->newSquare)) {
+            same(c.oldSquare, place.cell->oldSquare) && same(c.newSquare, place.cell->newSquare)) {
             changeOfCell_.push_back(place.change);
             continue;
         }
@@ -93,7 +99,7 @@ std::uint16_t FieldEditCommand::squareIndex(Lookup& lookup, const SquareBits& bi
         mix(words[0] * 0x9e3779b97f4a7c15ull ^ words[1] * 0xc2b2ae3d27d4eb4full ^
             words[2] * 0x165667b19e3779f9ull ^ words[3] * 0xff51afd7ed558ccdull);
     std::uint16_t& slot = slotOf(
-        lookup.squares, hash, [&](std::size_t index) { return wordsOf(squares_[index]) == words; });
+        lookup.squares, hash, [&](std::size_t index) { return same(wordsOf(squares_[index]), words); });
     if (slot == 0) {
         squares_.push_back(bits);
         slot = static_cast<std::uint16_t>(squares_.size());

@@ -98,7 +98,9 @@ const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bit
     const auto set = static_cast<std::size_t>(hash >> (64 - kReadySetBits));
     ReadySquare* const places = &ready_[2 * set];
     for (int i = 0; i < 2; ++i) {
-        if (places[i].made && places[i].key == key) {
+        const std::array<std::uint64_t, 4>& k = places[i].key;
+        if (places[i].made &&
+            ((k[0] ^ key[0]) | (k[1] ^ key[1]) | (k[2] ^ key[2]) | (k[3] ^ key[3])) == 0) {
             replaced_[set] = static_cast<std::uint8_t>(1 - i);
             return places[i];
         }
