@@ -68,17 +68,27 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
         std::uint16_t change = 0;
     };
     std::array<Recent, std::size_t{1} << kRecentBits> recent{};
+    const auto sameAs = [](const CellChange& c, const CellChange* other) {
+        return other != nullptr && c.oldValue == other->oldValue &&
+               c.newValue == other->newValue && same(c.oldSquare, other->oldSquare) &&
+               same(c.newSquare, other->newSquare);
+    };
+    // The cell before is tried first: neighbours mostly did the same.
+    Recent last;
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));
+        if (sameAs(c, last.cell)) {
+            changeOfCell_.push_back(last.change);
+            continue;
+        }
         const std::uint64_t values =
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.oldValue)) << 32 |
             static_cast<std::uint32_t>(c.newValue);
         Recent& place = recent[static_cast<std::size_t>(mix(values * 0x9e3779b97f4a7c15ull) >>
                                                         (64 - kRecentBits))];
-        if (place.cell != nullptr && c.oldValue == place.cell->oldValue &&
-            c.newValue == place.cell->newValue &&
-            same(c.oldSquare, place.cell->oldSquare) && same(c.newSquare, place.cell->newSquare)) {
+        if (sameAs(c, place.cell)) {
             changeOfCell_.push_back(place.change);
+            last = {&c, place.change};
             continue;
         }
         const std::uint16_t oldSquare = squareIndex(lookup, c.oldSquare);
@@ -87,6 +97,7 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
             changeIndex(lookup, {c.oldValue, c.newValue, oldSquare, newSquare});
         changeOfCell_.push_back(change);
         place = {&c, change};
+        last = place;
     }
     changes_.shrink_to_fit();
     squares_.shrink_to_fit();

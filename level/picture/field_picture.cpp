@@ -83,6 +83,12 @@ const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bit
     static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
     std::array<std::uint64_t, 4> key;
     std::memcpy(key.data(), bits.rows.data(), sizeof(key));
+    const auto same = [&key](const ReadySquare& ready) {
+        const std::array<std::uint64_t, 4>& k = ready.key;
+        return ready.made &&
+               ((k[0] ^ key[0]) | (k[1] ^ key[1]) | (k[2] ^ key[2]) | (k[3] ^ key[3])) == 0;
+    };
+    if (!ready_.empty() && same(ready_[lastReady_])) return ready_[lastReady_];
     // The four words folded, then mixed so that the top bits depend on every bit.
     std::uint64_t hash = key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^
                          std::rotl(key[3], 47);
@@ -98,13 +104,13 @@ const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bit
     const auto set = static_cast<std::size_t>(hash >> (64 - kReadySetBits));
     ReadySquare* const places = &ready_[2 * set];
     for (int i = 0; i < 2; ++i) {
-        const std::array<std::uint64_t, 4>& k = places[i].key;
-        if (places[i].made &&
-            ((k[0] ^ key[0]) | (k[1] ^ key[1]) | (k[2] ^ key[2]) | (k[3] ^ key[3])) == 0) {
+        if (same(places[i])) {
             replaced_[set] = static_cast<std::uint8_t>(1 - i);
+            lastReady_ = 2 * set + static_cast<std::size_t>(i);
             return places[i];
         }
     }
+    lastReady_ = 2 * set + replaced_[set];
     ReadySquare& made = places[replaced_[set]];
     replaced_[set] = static_cast<std::uint8_t>(1 - replaced_[set]);
     made.made = true;
