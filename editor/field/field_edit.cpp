@@ -6,7 +6,10 @@
 namespace trellin {
 
 FieldEdit::FieldEdit(const MapGrid& grid, const FieldPicture& picture)
-    : grid_(grid), picture_(picture), before_(grid) {}
+    : grid_(grid), picture_(picture), before_(grid) {
+    // Whole-field steps touch every field cell: one allocation rather than a growing one.
+    touches_.reserve(std::size_t{MapGrid::kField} * MapGrid::kField);
+}
 
 void FieldEdit::touch(Cell cell, const SquareBits& drawn) {
     if (!MapGrid::contains(cell.x, cell.y)) return;

@@ -30,6 +30,13 @@ std::array<std::uint64_t, 4> wordsOf(const SquareBits& bits) {
     return words;
 }
 
+// Whether two squares are the same, four words at a time.
+bool same(const std::array<std::uint64_t, 4>& a, const std::array<std::uint64_t, 4>& b) {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+}
+
+bool same(const SquareBits& a, const SquareBits& b) { return same(wordsOf(a), wordsOf(b)); }
+
 // Open addressing from `hash` over `table` (a power of two long), each slot 1 + an index or
 // 0 when free: the slot of the entry `same` accepts, or the free one where it goes.
 template <typename Same>
@@ -52,24 +59,45 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
     const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, 4 * changes.size()));
     Lookup lookup{std::vector<std::uint16_t>(size), std::vector<std::uint16_t>(size)};
     changeOfCell_.reserve(changes.size());
-    // Neighbours mostly did the same: the cell before's squares and change are tried first.
-    const CellChange* last = nullptr;
-    std::uint16_t oldSquare = 0;
-    std::uint16_t newSquare = 0;
-    std::uint16_t change = 0;
+    // Cells with the same values before and after mostly did the same: for each pair of values
+    // (by its hash, in one of kRecent places) the last cell that had it is tried first, and
+    // its change taken when its squares are the same too.
+    constexpr int kRecentBits = 6;
+    struct Recent {
+        const CellChange* cell = nullptr;
+        std::uint16_t change = 0;
+    };
+    std::array<Recent, std::size_t{1} << kRecentBits> recent{};
+    const auto sameAs = [](const CellChange& c, const CellChange* other) {
+        return other != nullptr && c.oldValue == other->oldValue &&
+               c.newValue == other->newValue && same(c.oldSquare, other->oldSquare) &&
+               same(c.newSquare, other->newSquare);
+    };
+    // The cell before is tried first: neighbours mostly did the same.
+    Recent last;
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));
-        if (last != nullptr && c.oldValue == last->oldValue && c.newValue == last->newValue &&
-            wordsOf(c.oldSquare) == wordsOf(last->oldSquare) &&
-            wordsOf(c.newSquare) == wordsOf(last->newSquare)) {
-            changeOfCell_.push_back(change);
+        if (sameAs(c, last.cell)) {
+            changeOfCell_.push_back(last.change);
             continue;
         }
-        oldSquare = squareIndex(lookup, c.oldSquare);
-        newSquare = squareIndex(lookup, c.newSquare);
-        change = changeIndex(lookup, {c.oldValue, c.newValue, oldSquare, newSquare});
+        const std::uint64_t values =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.oldValue)) << 32 |
+            static_cast<std::uint32_t>(c.newValue);
+        Recent& place = recent[static_cast<std::size_t>(mix(values * 0x9e3779b97f4a7c15ull) >>
+                                                        (64 - kRecentBits))];
+        if (sameAs(c, place.cell)) {
+            changeOfCell_.push_back(place.change);
+            last = {&c, place.change};
+            continue;
+        }
+        const std::uint16_t oldSquare = squareIndex(lookup, c.oldSquare);
+        const std::uint16_t newSquare = squareIndex(lookup, c.newSquare);
+        const std::uint16_t change =
+            changeIndex(lookup, {c.oldValue, c.newValue, oldSquare, newSquare});
         changeOfCell_.push_back(change);
-        last = &c;
+        place = {&c, change};
+        last = place;
     }
     changes_.shrink_to_fit();
     squares_.shrink_to_fit();
@@ -77,9 +105,12 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
 
 std::uint16_t FieldEditCommand::squareIndex(Lookup& lookup, const SquareBits& bits) {
     const std::array<std::uint64_t, 4> words = wordsOf(bits);
-    const std::uint64_t hash = mix(words[0] ^ mix(words[1] ^ mix(words[2] ^ mix(words[3]))));
+    // A product a word, folded: the table's index is taken from its high bits.
+    const std::uint64_t hash =
+        mix(words[0] * 0x9e3779b97f4a7c15ull ^ words[1] * 0xc2b2ae3d27d4eb4full ^
+            words[2] * 0x165667b19e3779f9ull ^ words[3] * 0xff51afd7ed558ccdull);
     std::uint16_t& slot = slotOf(
-        lookup.squares, hash, [&](std::size_t index) { return wordsOf(squares_[index]) == words; });
+        lookup.squares, hash, [&](std::size_t index) { return same(wordsOf(squares_[index]), words); });
     if (slot == 0) {
         squares_.push_back(bits);
         slot = static_cast<std::uint16_t>(squares_.size());

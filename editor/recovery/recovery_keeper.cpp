@@ -17,7 +17,12 @@ RecoveryKeeper::RecoveryKeeper(LevelSession& session, std::string folder, QObjec
     writer_ = std::make_unique<RecoveryWriter>(folder_, [this](const std::string& m) {
         // From the writer's thread; the writer is joined before this object goes.
         QMetaObject::invokeMethod(
-            this, [this, message = QString::fromStdString(m)] { emit failed(message); },
+            this,
+            [this, message = QString::fromStdString(m)] {
+                // The next keep() tries again, whatever it hands.
+                handed_.reset();
+                emit failed(message);
+            },
             Qt::QueuedConnection);
     });
     FieldDocument* field = &session_.field();
@@ -33,18 +38,30 @@ RecoveryKeeper::~RecoveryKeeper() = default;
 void RecoveryKeeper::keep() {
     if (closed_) return;
     if (!session_.unsavedWork().any()) {
+        if (handed_ && !handed_->grid) return;
         writer_->handRemoval();
+        handed_.emplace();
         return;
     }
     // The map text is made on the writer's thread.
     RecoveryCopy copy;
     copy.codeText = exactText(session_.codeText()).toStdString();
     copy.sourcePath = QFile::encodeName(session_.sourcePath()).toStdString();
+    const MapGrid& grid = session_.field().grid();
+    if (handed_ && handed_->grid && *handed_->grid == grid && handed_->codeText == copy.codeText &&
+        handed_->sourcePath == copy.sourcePath) {
+        return;
+    }
+    handed_ = Handed{grid, copy.codeText, copy.sourcePath};
     copy.changedAt = QDateTime::currentMSecsSinceEpoch();
-    writer_->hand(session_.field().grid(), std::move(copy));
+    writer_->hand(grid, std::move(copy));
 }
 
-void RecoveryKeeper::adopt(ClaimedCopy claimed) { writer_->adopt(std::move(claimed)); }
+void RecoveryKeeper::adopt(ClaimedCopy claimed) {
+    // The copy is the adopted one now: the next keep() writes over it.
+    handed_.reset();
+    writer_->adopt(std::move(claimed));
+}
 
 void RecoveryKeeper::close() {
     closed_ = true;

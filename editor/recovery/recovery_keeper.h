@@ -3,8 +3,10 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "level/grid/map_grid.h"
 #include "level/recovery/recovery_store.h"
 
 namespace trellin {
@@ -16,7 +18,10 @@ class RecoveryWriter;
 // field (each step, undo and redo) and of the code text it hands the copy (the field's cells,
 // the code text, the level's file and the time) to a RecoveryWriter, whose thread makes the
 // map text, and with nothing unsaved, the copy's removal. Editing never waits for the disk.
-// A failure to write is told by failed(), on this object's thread; later changes try again.
+// A step tells of itself more than once (its cells, and whether the work is now unsaved);
+// what is the same as the last hand-off is not handed again, so a step makes one hand-off.
+// A failure to write is told by failed(), on this object's thread; the next keep() then
+// hands again, changed or not.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +51,13 @@ private:
     LevelSession& session_;
     std::string folder_;
     bool closed_ = false;
+    // What was last handed: the removal (no grid), or the cells and the copy's texts.
+    struct Handed {
+        std::optional<MapGrid> grid;
+        std::string codeText;
+        std::string sourcePath;
+    };
+    std::optional<Handed> handed_;
     std::unique_ptr<RecoveryWriter> writer_;
 };
 

@@ -167,6 +167,11 @@ MainWindow::~MainWindow() = default;
 
 FieldDocument& MainWindow::document() const { return *document_; }
 
+QTextEdit* MainWindow::mapTextBuffer() const {
+    mapText_->flush();
+    return mapTextBuffer_;
+}
+
 void MainWindow::createControls() {
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setObjectName("ClientArea");
@@ -249,6 +254,7 @@ void MainWindow::createControls() {
     mapTextBuffer_->setAcceptRichText(false);
     mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepTextUnshown(*mapTextBuffer_);
+    mapText_ = new UnshownTextSetter(*mapTextBuffer_);
 
     makeLevelButton_ = makeButton("code.make", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
@@ -338,7 +344,7 @@ bool MainWindow::saveMap() {
     bool saved = false;
     guarded([&] {
         const std::string text = formatMap(document_->grid());
-        setUnshownCodePageText(*mapTextBuffer_, text);
+        mapText_->setCodePageText(text);
         if (const auto path = choosePath(saveMapDialog_)) {
             saveFileSafely(*path, text);
             session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
@@ -370,10 +376,10 @@ void MainWindow::readMapFile(const std::string& path) {
         text = readMapText(path);
     } catch (...) {
         // A file that cannot be read leaves no earlier text behind.
-        mapTextBuffer_->clear();
+        mapText_->clear();
         throw;
     }
-    setUnshownCodePageText(*mapTextBuffer_, text);
+    mapText_->setCodePageText(text);
     document_->loadMap(text);
     // Only a file read whole is the level's: the copy of work left unsaved names it now.
     session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -443,8 +449,7 @@ bool MainWindow::saveLevelCode() {
 
 void MainWindow::listSegments() {
     guarded([&] {
-        setUnshownPlainText(*mapTextBuffer_,
-                            QString::fromStdString(segmentList(document_->grid())));
+        mapText_->setPlainText(QString::fromStdString(segmentList(document_->grid())));
     });
 }
 

@@ -34,6 +34,7 @@ class CommandKeys;
 class FieldDocument;
 class FieldView;
 class FindingsPanel;
+class UnshownTextSetter;
 class LevelSession;
 class MaterialPalette;
 class Prompts;
@@ -69,7 +70,8 @@ public:
     QPushButton* makeLevelButton() const { return makeLevelButton_; }
     QPushButton* saveCodeButton() const { return saveCodeButton_; }
     QPushButton* segmentsButton() const { return segmentsButton_; }
-    QTextEdit* mapTextBuffer() const { return mapTextBuffer_; }
+    // The map text buffer, holding the latest text put there.
+    QTextEdit* mapTextBuffer() const;
     QPlainTextEdit* levelCodeBox() const { return levelCodeBox_; }
     // The code box's context menu item that lays its level code on the field.
     QAction* layCodeAction() const { return layCodeAction_; }
@@ -186,6 +188,8 @@ private:
     QPushButton* saveMapButton_ = nullptr;
     QPushButton* openMapButton_ = nullptr;
     QTextEdit* mapTextBuffer_ = nullptr;
+    // What goes into the buffer: it is filled only once something can read it.
+    UnshownTextSetter* mapText_ = nullptr;
     QPushButton* makeLevelButton_ = nullptr;
     QPlainTextEdit* levelCodeBox_ = nullptr;
     QPushButton* saveCodeButton_ = nullptr;

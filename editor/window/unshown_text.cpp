@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
+#include <utility>
 
 #include "editor/session/code_page_text.h"
 
@@ -61,6 +62,42 @@ void keepTextUnshown(QTextEdit& box) {
     QTextOption option = box.document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     box.document()->setDefaultTextOption(option);
+}
+
+UnshownTextSetter::UnshownTextSetter(QTextEdit& box) : QObject(&box), box_(box) {
+    QAccessible::installActivationObserver(this);
+}
+
+UnshownTextSetter::~UnshownTextSetter() { QAccessible::removeActivationObserver(this); }
+
+void UnshownTextSetter::setPlainText(QString text) {
+    pending_ = std::move(text);
+    if (QAccessible::isActive()) flush();
+}
+
+void UnshownTextSetter::setCodePageText(std::string bytes) {
+    pending_ = std::move(bytes);
+    if (QAccessible::isActive()) flush();
+}
+
+void UnshownTextSetter::clear() {
+    pending_ = Empty{};
+    if (QAccessible::isActive()) flush();
+}
+
+void UnshownTextSetter::flush() {
+    auto pending = std::exchange(pending_, std::monostate{});
+    if (auto* text = std::get_if<QString>(&pending)) {
+        setUnshownPlainText(box_, std::move(*text));
+    } else if (const auto* bytes = std::get_if<std::string>(&pending)) {
+        setUnshownCodePageText(box_, *bytes);
+    } else if (std::holds_alternative<Empty>(pending)) {
+        box_.clear();
+    }
+}
+
+void UnshownTextSetter::accessibilityActiveChanged(bool active) {
+    if (active) flush();
 }
 
 }  // namespace trellin

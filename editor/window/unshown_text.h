@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QAccessible>
+#include <QObject>
 #include <QString>
+#include <string>
 #include <string_view>
+#include <variant>
 
 class QTextEdit;
 
@@ -24,5 +28,32 @@ void setUnshownCodePageText(QTextEdit& box, std::string_view bytes);
 // sees, so that Qt does not scan the whole text for its direction whenever it moves a cursor.
 // Requires: the box is never shown.
 void keepTextUnshown(QTextEdit& box);
+
+// Puts text into an unshown box (as setUnshownPlainText() and setUnshownCodePageText() do)
+// when it can be read, and not before: at once while an assistive technology is active (the
+// way automation reads the box, by its name), as soon as one becomes active, and when
+// flush() is called, which whoever reads the box directly calls first. Until then only the
+// latest text is kept, as it was handed. Made a child of the box, it goes with it.
+// Requires: nothing else writes the box, and nothing reads it but through an assistive
+// technology or after flush().
+class UnshownTextSetter : public QObject, public QAccessible::ActivationObserver {
+public:
+    explicit UnshownTextSetter(QTextEdit& box);
+    ~UnshownTextSetter() override;
+
+    void setPlainText(QString text);
+    void setCodePageText(std::string bytes);
+    void clear();
+    // The box holds the latest text handed.
+    void flush();
+
+    void accessibilityActiveChanged(bool active) override;
+
+private:
+    QTextEdit& box_;
+    // Nothing waiting, a text, the bytes of one, or the box to be emptied.
+    struct Empty {};
+    std::variant<std::monostate, QString, std::string, Empty> pending_;
+};
 
 }  // namespace trellin

@@ -53,6 +53,7 @@ std::vector<Cell> fillRegion(const MapGrid& grid, Cell start) {
     const auto wasSeen = [&](Cell c) { return seen[cellIndex(c)]; };
     const std::int32_t value = grid.at(start.x, start.y);
     // The region itself is the work list: cells are appended once, when first reached.
+    region.reserve(std::size_t{kFieldCells} * kFieldCells);
     region.push_back(start);
     mark(start);
     for (std::size_t next = 0; next < region.size(); ++next) {

@@ -2,6 +2,7 @@
 #include "level/picture/field_picture.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace trellin {
@@ -57,9 +58,66 @@ bool FieldPicture::inside(const Square& sq) {
 
 void FieldPicture::create() {
     if (exists()) return;
-    pixels_.assign(std::size_t{kSize} * kSize, kWhite);
     squares_.assign(std::size_t{kCells} * kCells, kWhiteSquare);
-    if (withScreenPixels_) screenPixels_.assign(std::size_t{kSize} * kSize, kWhiteWord);
+    if (withScreenPixels_) {
+        screenPixels_.assign(std::size_t{kSize} * kSize, kWhiteWord);
+        pixelsStale_ = true;
+    } else {
+        pixels_.assign(std::size_t{kSize} * kSize, kWhite);
+    }
+}
+
+const std::uint8_t* FieldPicture::pixels() const {
+    if (!exists()) return nullptr;
+    if (pixelsStale_) {
+        // R = G = B: a word's lowest byte is its grey.
+        pixels_.resize(screenPixels_.size());
+        for (std::size_t i = 0; i < screenPixels_.size(); ++i)
+            pixels_[i] = static_cast<std::uint8_t>(screenPixels_[i] & 0xffu);
+        pixelsStale_ = false;
+    }
+    return pixels_.data();
+}
+
+const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bits) {
+    static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 4> key;
+    std::memcpy(key.data(), bits.rows.data(), sizeof(key));
+    const auto same = [&key](const ReadySquare& ready) {
+        const std::array<std::uint64_t, 4>& k = ready.key;
+        return ready.made &&
+               ((k[0] ^ key[0]) | (k[1] ^ key[1]) | (k[2] ^ key[2]) | (k[3] ^ key[3])) == 0;
+    };
+    if (!ready_.empty() && same(ready_[lastReady_])) return ready_[lastReady_];
+    // The four words folded, then mixed so that the top bits depend on every bit.
+    std::uint64_t hash = key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^
+                         std::rotl(key[3], 47);
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    if (ready_.empty()) {
+        ready_.resize(std::size_t{2} << kReadySetBits);
+        replaced_.assign(std::size_t{1} << kReadySetBits, 0);
+    }
+    const auto set = static_cast<std::size_t>(hash >> (64 - kReadySetBits));
+    ReadySquare* const places = &ready_[2 * set];
+    for (int i = 0; i < 2; ++i) {
+        if (same(places[i])) {
+            replaced_[set] = static_cast<std::uint8_t>(1 - i);
+            lastReady_ = 2 * set + static_cast<std::size_t>(i);
+            return places[i];
+        }
+    }
+    lastReady_ = 2 * set + replaced_[set];
+    ReadySquare& made = places[replaced_[set]];
+    replaced_[set] = static_cast<std::uint8_t>(1 - replaced_[set]);
+    made.made = true;
+    made.key = key;
+    for (int dy = 0; dy < kCellPixels; ++dy)
+        writeRow(made.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
+    return made;
 }
 
 std::size_t FieldPicture::indexOf(Cell cell) {
@@ -68,7 +126,9 @@ std::size_t FieldPicture::indexOf(Cell cell) {
 
 bool FieldPicture::isWhite(int px, int py) const {
     if (!exists() || px < 0 || py < 0 || px >= kSize || py >= kSize) return true;
-    return pixels_[static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px)] != kBlack;
+    const std::size_t i = static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px);
+    if (withScreenPixels_) return screenPixels_[i] != kBlackWord;
+    return pixels_[i] != kBlack;
 }
 
 void FieldPicture::drawTile(Cell cell, const Tile& tile) { setSquare(cell, squareOfTile(tile)); }
@@ -91,17 +151,25 @@ void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
     const Square sq = squareOfCell(cell);
     if (!inside(sq)) return;
     squares_[indexOf(cell)] = bits;
+    if (withScreenPixels_) {
+        // The words alone, copied ready made: the grey bytes are made from them when asked
+        // for.
+        pixelsStale_ = true;
+        const std::uint32_t* from = readySquare(bits).words.data();
+        std::uint32_t* to = screenPixels_.data() + static_cast<std::size_t>(sq.top) * kSize +
+                            static_cast<std::size_t>(sq.left);
+#pragma GCC unroll 16
+        for (int dy = 0; dy < kCellPixels; ++dy) {
+            std::memcpy(to, from, kCellPixels * sizeof(std::uint32_t));
+            to += kSize;
+            from += kCellPixels;
+        }
+        return;
+    }
 #pragma GCC unroll 16
     for (int dy = 0; dy < kCellPixels; ++dy) {
         std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
                              static_cast<std::size_t>(sq.left);
-        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
-    }
-    if (!withScreenPixels_) return;
-#pragma GCC unroll 16
-    for (int dy = 0; dy < kCellPixels; ++dy) {
-        std::uint32_t* line = screenPixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
-                              static_cast<std::size_t>(sq.left);
         writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,9 +14,10 @@ namespace trellin {
 // The picture of the field, as the editor shows it and the converter renders it:
 // kFieldPixels x kFieldPixels pixels, one byte each, 0 black and 255 white, rows top first.
 // It does not exist until the first cell is drawn; then it is made white and keeps every
-// square drawn into it. A picture made with screen pixels keeps the same pixels a second
-// time as 32-bit words 0xffRRGGBB (R = G = B), the form screens take, so that showing it
-// needs no conversion. Nothing here throws but std::bad_alloc.
+// square drawn into it. A picture made with screen pixels keeps its pixels as 32-bit words
+// 0xffRRGGBB (R = G = B), the form screens take, so that showing it needs no conversion, and
+// draws each square only so; its grey bytes are made from the words when pixels() is asked
+// for them, and are the same bytes. Nothing here throws but std::bad_alloc.
 class FieldPicture {
 public:
     static constexpr int kSize = kFieldPixels;
@@ -23,10 +25,11 @@ public:
     FieldPicture() = default;
     explicit FieldPicture(bool withScreenPixels) : withScreenPixels_(withScreenPixels) {}
 
-    bool exists() const { return !pixels_.empty(); }
+    bool exists() const { return !squares_.empty(); }
 
-    // kSize * kSize bytes once the picture exists; null before.
-    const std::uint8_t* pixels() const { return exists() ? pixels_.data() : nullptr; }
+    // kSize * kSize bytes once the picture exists; null before. For a picture with screen
+    // pixels they are made from the words here, and stay valid until the next drawing.
+    const std::uint8_t* pixels() const;
 
     // kSize * kSize words once a picture made with screen pixels exists; null otherwise.
     const std::uint32_t* screenPixels() const {
@@ -56,11 +59,29 @@ private:
     void create();
 
     bool withScreenPixels_ = false;
-    std::vector<std::uint8_t> pixels_;
+    // The grey bytes. With screen pixels: made from the words when asked for, and stale
+    // after a drawing until then.
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool pixelsStale_ = false;
     std::vector<std::uint32_t> screenPixels_;
     // Each square as last drawn, row by row: the history reads hundreds a step, and
     // reading them back from the pixels cost more than the drawing.
     std::vector<SquareBits> squares_;
+    // With screen pixels: the words of squares drawn, each in one of the two places of the
+    // set its bits hash to, so that a step drawing a few tiles hundreds of times makes their
+    // words once and copies them row by row. A square finding both places taken takes the
+    // one used less recently.
+    struct ReadySquare {
+        bool made = false;
+        std::array<std::uint64_t, 4> key{};  // the bits
+        std::array<std::uint32_t, kCellPixels * kCellPixels> words;
+    };
+    static constexpr int kReadySetBits = 5;
+    const ReadySquare& readySquare(const SquareBits& bits);
+    std::vector<ReadySquare> ready_;        // two a set
+    std::vector<std::uint8_t> replaced_;    // per set: the place to take next
+    // The place of the square found last, tried first: a fill draws one square 400 times.
+    std::size_t lastReady_ = 0;
 };
 
 }  // namespace trellin

@@ -215,7 +215,7 @@ void OwnRecoveryCopy::takeLock() {
 
 void OwnRecoveryCopy::write(const RecoveryCopy& copy) {
     if (!lock_) takeLock();
-    saveFileSafely(copyPath(), formatRecoveryCopy(copy));
+    saveFileSafely(copyPath(), formatRecoveryCopy(copy), LeftoverSweep::FirstSaveIntoFolder);
     copyOnDisk_ = true;
 }
 

@@ -79,6 +79,29 @@ TEST_F(UnshownText, CodePageBytesReadBackAsTheirTextSetPlainDoes) {
     }
 }
 
+// The setter fills the box only once something can read it, with the latest text handed:
+// when flushed, and as soon as an assistive technology becomes active.
+TEST_F(UnshownText, SetterFillsTheBoxWhenItCanBeRead) {
+    const bool wasActive = QAccessible::isActive();
+    ASSERT_FALSE(wasActive);
+    auto* setter = new UnshownTextSetter(unshown);
+    setter->setPlainText("first");
+    setter->setCodePageText("0\r\n\xC0\r\n");
+    EXPECT_EQ(unshown.toPlainText(), QString());
+    setter->flush();
+    plain.setPlainText(codePageText("0\r\n\xC0\r\n"));
+    EXPECT_EQ(unshown.toPlainText(), plain.toPlainText());
+    setter->clear();
+    setter->flush();
+    EXPECT_EQ(unshown.toPlainText(), QString());
+    // QAccessible::setActive() tells the observers, as the platform's accessibility does when
+    // a client comes; isActive() stays the platform's.
+    setter->setPlainText("a\nb");
+    QAccessible::setActive(true);
+    EXPECT_EQ(unshown.toPlainText(), "a\nb");
+    QAccessible::setActive(wasActive);
+}
+
 TEST(CodePageText, EveryByteBecomesTheCharacterTheCodePageHasForIt) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);

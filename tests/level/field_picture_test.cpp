@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace trellin {
 namespace {
@@ -84,8 +86,45 @@ TEST(FieldPicture, ScreenPixelsAreTheGreyPixelsAsWords) {
         ASSERT_EQ(plain.pixels()[i], grey) << i;
         ASSERT_EQ(screen.screenPixels()[i], 0xff000000u | grey << 16 | grey << 8 | grey) << i;
         black += grey == 0;
+        ASSERT_EQ(screen.isWhite(i % FieldPicture::kSize, i / FieldPicture::kSize),
+                  plain.isWhite(i % FieldPicture::kSize, i / FieldPicture::kSize))
+            << i;
     }
     EXPECT_GT(black, 16 * 16);
+    // The grey bytes made for pixels() follow a later drawing too.
+    plain.drawCode({2, 3}, 5);
+    screen.drawCode({2, 3}, 5);
+    EXPECT_TRUE(std::equal(plain.pixels(), plain.pixels() + FieldPicture::kSize * FieldPicture::kSize,
+                           screen.pixels()));
+}
+
+// More distinct squares than the picture keeps ready made, drawn over each other in turn:
+// the words stay the grey pixels, square by square.
+TEST(FieldPicture, ScreenPixelsFollowManyDistinctSquares) {
+    FieldPicture plain;
+    FieldPicture screen(true);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<SquareBits> kinds(40);
+    for (SquareBits& bits : kinds) {
+        for (std::uint16_t& row : bits.rows) row = static_cast<std::uint16_t>(next());
+    }
+    for (int i = 0; i < 3000; ++i) {
+        const Cell cell{static_cast<int>(next() % 21) + 1, static_cast<int>(next() % 21) + 1};
+        // Runs of one kind, then another, old ones coming back.
+        const SquareBits& bits = kinds[(i / 7 + (i % 3 == 0 ? 0 : i / 50)) % kinds.size()];
+        plain.setSquare(cell, bits);
+        screen.setSquare(cell, bits);
+        ASSERT_EQ(screen.square(cell), plain.square(cell));
+    }
+    for (int i = 0; i < FieldPicture::kSize * FieldPicture::kSize; ++i) {
+        const std::uint32_t grey = plain.pixels()[i];
+        ASSERT_EQ(screen.screenPixels()[i], 0xff000000u | grey << 16 | grey << 8 | grey) << i;
+        ASSERT_EQ(screen.pixels()[i], grey) << i;
+    }
 }
 
 TEST(FieldPicture, EachMaterialDrawsItsTileStretchedAndOthersNothing) {
