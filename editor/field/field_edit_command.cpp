@@ -69,9 +69,8 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
     };
     std::array<Recent, std::size_t{1} << kRecentBits> recent{};
     const auto sameAs = [](const CellChange& c, const CellChange* other) {
-        return other != nullptr && c.oldValue == other->oldValue &&
-               c.newValue == other->newValue && same(c.oldSquare, other->oldSquare) &&
-               same(c.newSquare, other->newSquare);
+        return other != nullptr && c.oldValue == other->oldValue && c.newValue == other->newValue &&
+               same(c.oldSquare, other->oldSquare) && same(c.newSquare, other->newSquare);
     };
     // The cell before is tried first: neighbours mostly did the same.
     Recent last;
@@ -109,8 +108,9 @@ std::uint16_t FieldEditCommand::squareIndex(Lookup& lookup, const SquareBits& bi
     const std::uint64_t hash =
         mix(words[0] * 0x9e3779b97f4a7c15ull ^ words[1] * 0xc2b2ae3d27d4eb4full ^
             words[2] * 0x165667b19e3779f9ull ^ words[3] * 0xff51afd7ed558ccdull);
-    std::uint16_t& slot = slotOf(
-        lookup.squares, hash, [&](std::size_t index) { return same(wordsOf(squares_[index]), words); });
+    std::uint16_t& slot = slotOf(lookup.squares, hash, [&](std::size_t index) {
+        return same(wordsOf(squares_[index]), words);
+    });
     if (slot == 0) {
         squares_.push_back(bits);
         slot = static_cast<std::uint16_t>(squares_.size());

@@ -448,9 +448,8 @@ bool MainWindow::saveLevelCode() {
 }
 
 void MainWindow::listSegments() {
-    guarded([&] {
-        mapText_->setPlainText(QString::fromStdString(segmentList(document_->grid())));
-    });
+    guarded(
+        [&] { mapText_->setPlainText(QString::fromStdString(segmentList(document_->grid()))); });
 }
 
 void MainWindow::checkLevel() {

@@ -90,8 +90,8 @@ const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bit
     };
     if (!ready_.empty() && same(ready_[lastReady_])) return ready_[lastReady_];
     // The four words folded, then mixed so that the top bits depend on every bit.
-    std::uint64_t hash = key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^
-                         std::rotl(key[3], 47);
+    std::uint64_t hash =
+        key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^ std::rotl(key[3], 47);
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;

@@ -78,8 +78,8 @@ private:
     };
     static constexpr int kReadySetBits = 5;
     const ReadySquare& readySquare(const SquareBits& bits);
-    std::vector<ReadySquare> ready_;        // two a set
-    std::vector<std::uint8_t> replaced_;    // per set: the place to take next
+    std::vector<ReadySquare> ready_;      // two a set
+    std::vector<std::uint8_t> replaced_;  // per set: the place to take next
     // The place of the square found last, tried first: a fill draws one square 400 times.
     std::size_t lastReady_ = 0;
 };

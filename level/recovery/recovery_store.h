@@ -69,8 +69,9 @@ public:
     // Replaces the copy with the safe save, first making the folder (mode 0700) and taking
     // the lock when needed. The folder's leftover temporary files are looked for before the
     // first write into it in this process (and at every search for orphans), not at every
-    // write: a copy is written after every step. Throws LevelError naming the file or folder that could not be
-    // made and why, or the safe save's error; the copy on disk is then the previous one.
+    // write: a copy is written after every step. Throws LevelError naming the file or folder that
+    // could not be made and why, or the safe save's error; the copy on disk is then the previous
+    // one.
     void write(const RecoveryCopy& copy);
     // Deletes the copy; the lock stays. Throws LevelError "Cannot delete file <path>
     // (<reason>)" when the copy stays.

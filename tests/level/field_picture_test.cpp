@@ -94,7 +94,8 @@ TEST(FieldPicture, ScreenPixelsAreTheGreyPixelsAsWords) {
     // The grey bytes made for pixels() follow a later drawing too.
     plain.drawCode({2, 3}, 5);
     screen.drawCode({2, 3}, 5);
-    EXPECT_TRUE(std::equal(plain.pixels(), plain.pixels() + FieldPicture::kSize * FieldPicture::kSize,
+    EXPECT_TRUE(std::equal(plain.pixels(),
+                           plain.pixels() + FieldPicture::kSize * FieldPicture::kSize,
                            screen.pixels()));
 }
 
