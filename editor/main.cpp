@@ -28,10 +28,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(TRELLIN_VERSION);
     // The Wayland app id and the taskbar's match with the installed desktop entry.
     QGuiApplication::setDesktopFileName(trellin::kApplicationId);
-    QApplication::setWindowIcon(trellin::programIcon());
 
     trellin::QtPrompts prompts;
     trellin::MainWindow window(prompts);
+    // Qt hands X the icon of a window created with one twice, about 350 KB each time; given
+    // once the window exists, it goes over once, still before the window is shown.
+    window.winId();
+    QApplication::setWindowIcon(trellin::programIcon());
     trellin::showWindow(window, request.mapPath);
     return QApplication::exec();
 }

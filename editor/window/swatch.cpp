@@ -10,9 +10,11 @@ Swatch::Swatch(QWidget* parent) : QWidget(parent) {}
 void Swatch::setTile(const Tile& tile) {
     const SquareBits bits = squareOfTile(tile);
     QImage image(kCellPixels, kCellPixels, QImage::Format_RGB32);
+    // Row by row: setPixel checks the bounds and detaches the image at every pixel.
     for (int y = 0; y < kCellPixels; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kCellPixels; ++x) {
-            image.setPixel(x, y, bits.isWhite(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            row[x] = bits.isWhite(x, y) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
         }
     }
     picture_ = image;
