@@ -104,7 +104,7 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
 
 std::uint16_t FieldEditCommand::squareIndex(Lookup& lookup, const SquareBits& bits) {
     const std::array<std::uint64_t, 4> words = wordsOf(bits);
-    // A product a word, folded: the table's index is taken from its high bits.
+    // A product a word, folded so that the table's index, its low bits, depends on all of them.
     const std::uint64_t hash =
         mix(words[0] * 0x9e3779b97f4a7c15ull ^ words[1] * 0xc2b2ae3d27d4eb4full ^
             words[2] * 0x165667b19e3779f9ull ^ words[3] * 0xff51afd7ed558ccdull);

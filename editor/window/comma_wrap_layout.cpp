@@ -40,7 +40,9 @@ void CommaWrapLayout::documentChanged(int from, int charsRemoved, int charsAdded
 bool CommaWrapLayout::wrapAfterCommas(const QTextBlock& block) const {
     QTextLayout* layout = block.layout();
     const int before = layout->lineCount();
-    if (before < 2) return false;
+    // While an input method composes, the layout's text holds the composition as well as the
+    // block's: Qt's lines stand until it is done.
+    if (before < 2 || !layout->preeditAreaText().isEmpty()) return false;
     // Lines narrowed to end at a comma are never the last: the last keeps the full width.
     const qreal width = layout->lineAt(before - 1).width();
     const QPointF origin = layout->lineAt(0).position();
@@ -53,15 +55,21 @@ bool CommaWrapLayout::wrapAfterCommas(const QTextBlock& block) const {
         line.setLineWidth(width);
         const int start = line.textStart();
         const int end = start + line.textLength();
-        const int comma = end < text.size() ? int(text.lastIndexOf(u',', end - 1)) : -1;
+        // Only a line Qt broke for want of room goes back to its comma: not the block's last,
+        // nor one the user ended (Shift+Enter).
+        const bool forRoom =
+            end > start && end < text.size() && text.at(end - 1) != QChar::LineSeparator;
+        const int comma = forRoom ? int(text.lastIndexOf(u',', end - 1)) : -1;
         if (comma >= start && comma + 1 < end) {
-            // Narrow the line to end just after the comma; a glyph's bearing can make Qt keep
-            // the comma back, so widen a pixel at a time until it is in.
+            // A glyph's bearing can make Qt keep the comma back at its very reach, so widen a
+            // pixel at a time; where no width ends the line at the comma, Qt's break stands.
             const qreal reach = line.cursorToX(comma + 1);
-            for (qreal slack = 0.5; slack < 4; slack += 1) {
+            bool cut = false;
+            for (qreal slack = 0.5; slack < 4 && !cut; slack += 1) {
                 line.setLineWidth(std::min(width, reach + slack));
-                if (start + line.textLength() > comma) break;
+                cut = start + line.textLength() == comma + 1;
             }
+            if (!cut) line.setLineWidth(width);
         }
         line.setPosition(QPointF(origin.x(), y));
         y += line.height();

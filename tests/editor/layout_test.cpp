@@ -161,6 +161,8 @@ QStringList shownLines(const QPlainTextEdit& box) {
 TEST_F(LayoutTest, CodeBoxWrapsWithoutScrollBarsAndTabLeavesIt) {
     auto* codeBox = control<QPlainTextEdit>("Memo2");
     EXPECT_EQ(codeBox->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    // Where a stretch has no comma to wrap after.
+    EXPECT_EQ(codeBox->wordWrapMode(), QTextOption::WrapAnywhere);
     EXPECT_EQ(codeBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(codeBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(codeBox->tabChangesFocus());
@@ -222,6 +224,13 @@ TEST_F(LayoutTest, CodeBoxWrapsOnlyAfterACommaAndKeepsItsText) {
     codeBox->moveCursor(QTextCursor::Start);
     QTest::keyClick(codeBox, Qt::Key_End);
     EXPECT_EQ(codeBox->textCursor().position(), shownLines(*codeBox).front().size());
+
+    // A line the user ends with Shift+Enter keeps its last number.
+    codeBox->clear();
+    QTest::keyClicks(codeBox, "1,20,28");
+    QTest::keyClick(codeBox, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(codeBox, "5");
+    EXPECT_EQ(shownLines(*codeBox), QStringList({QString("1,20,28") + QChar::LineSeparator, "5"}));
 
     // A stretch with no comma to break after still wraps within the box.
     codeBox->setPlainText(QString("1234567890").repeated(30));
