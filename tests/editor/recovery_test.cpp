@@ -341,6 +341,14 @@ TEST_F(RecoveryTest, AFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {
               "Unsaved work cannot be kept for recovery after a crash: Cannot create folder " +
                   dir.file("file") + " (Not a directory)");
     EXPECT_EQ(window.document().history()->count(), 3);
+
+    // Once the folder can be made, the work as it stands is handed again, changed or not.
+    std::filesystem::remove(dir.file("file"));
+    window.recovery().keep();
+    window.recovery().waitIdle();
+    const std::optional<RecoveryCopy> copy = onlyCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->mapText, formatMap(window.document().grid()));
 }
 
 }  // namespace
