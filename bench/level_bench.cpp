@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <filesystem>
 #include <random>
@@ -68,9 +69,17 @@ void BM_CheckReach(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckReach)->Unit(benchmark::kMicrosecond);
 
+double cpuMicroseconds(clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 // From the hand-off of a full map's recovery copy (with a 1,000-character code text) until
 // it is on disk: the writer's thread writes it with the safe save, fsync included. The
-// folder is under TMPDIR (or /tmp), which decides what "disk" means.
+// folder is under TMPDIR (or /tmp), which decides what "disk" means. The counter
+// writer_cpu_us is the CPU of every thread but this one, kernel time included, per copy:
+// the writer's cost, which waiting for it here does not show.
 void BM_RecoveryCopyToDisk(benchmark::State& state) {
     std::string path = (std::filesystem::temp_directory_path() / "trellin-bench-XXXXXX").string();
     if (::mkdtemp(path.data()) == nullptr) return state.SkipWithError("no temporary folder");
@@ -79,11 +88,17 @@ void BM_RecoveryCopyToDisk(benchmark::State& state) {
             state.SkipWithError(message.c_str());
         });
         RecoveryCopy copy{formatMap(mixedMap()), std::string(1000, '7'), "/levels/a.trq", 0};
+        const double process = cpuMicroseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double own = cpuMicroseconds(CLOCK_THREAD_CPUTIME_ID);
         for (auto _ : state) {
             ++copy.changedAt;
             writer.hand(copy);
             writer.waitIdle();
         }
+        const double others = (cpuMicroseconds(CLOCK_PROCESS_CPUTIME_ID) - process) -
+                              (cpuMicroseconds(CLOCK_THREAD_CPUTIME_ID) - own);
+        state.counters["writer_cpu_us"] =
+            benchmark::Counter(others / static_cast<double>(state.iterations()));
         writer.close();
     }
     std::filesystem::remove_all(path);
