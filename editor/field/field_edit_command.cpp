@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 #include "editor/field/field_document.h"
 
@@ -22,20 +21,6 @@ std::uint64_t mix(std::uint64_t h) {
     h ^= h >> 33;
     return h;
 }
-
-std::array<std::uint64_t, 4> wordsOf(const SquareBits& bits) {
-    static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
-    std::array<std::uint64_t, 4> words;
-    std::memcpy(words.data(), bits.rows.data(), sizeof(words));
-    return words;
-}
-
-// Whether two squares are the same, four words at a time.
-bool same(const std::array<std::uint64_t, 4>& a, const std::array<std::uint64_t, 4>& b) {
-    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
-}
-
-bool same(const SquareBits& a, const SquareBits& b) { return same(wordsOf(a), wordsOf(b)); }
 
 // Open addressing from `hash` over `table` (a power of two long), each slot 1 + an index or
 // 0 when free: the slot of the entry `same` accepts, or the free one where it goes.
@@ -70,7 +55,7 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
     std::array<Recent, std::size_t{1} << kRecentBits> recent{};
     const auto sameAs = [](const CellChange& c, const CellChange* other) {
         return other != nullptr && c.oldValue == other->oldValue && c.newValue == other->newValue &&
-               same(c.oldSquare, other->oldSquare) && same(c.newSquare, other->newSquare);
+               c.oldSquare == other->oldSquare && c.newSquare == other->newSquare;
     };
     // The cell before is tried first: neighbours mostly did the same.
     Recent last;
@@ -103,14 +88,8 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
 }
 
 std::uint16_t FieldEditCommand::squareIndex(Lookup& lookup, const SquareBits& bits) {
-    const std::array<std::uint64_t, 4> words = wordsOf(bits);
-    // A product a word, folded so that the table's index, its low bits, depends on all of them.
-    const std::uint64_t hash =
-        mix(words[0] * 0x9e3779b97f4a7c15ull ^ words[1] * 0xc2b2ae3d27d4eb4full ^
-            words[2] * 0x165667b19e3779f9ull ^ words[3] * 0xff51afd7ed558ccdull);
-    std::uint16_t& slot = slotOf(lookup.squares, hash, [&](std::size_t index) {
-        return same(wordsOf(squares_[index]), words);
-    });
+    std::uint16_t& slot = slotOf(lookup.squares, hashOf(bits),
+                                 [&](std::size_t index) { return squares_[index] == bits; });
     if (slot == 0) {
         squares_.push_back(bits);
         slot = static_cast<std::uint16_t>(squares_.size());

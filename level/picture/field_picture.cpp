@@ -2,7 +2,6 @@
 #include "level/picture/field_picture.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace trellin {
@@ -80,23 +79,11 @@ const std::uint8_t* FieldPicture::pixels() const {
 }
 
 const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bits) {
-    static_assert(sizeof(bits.rows) == 4 * sizeof(std::uint64_t));
-    std::array<std::uint64_t, 4> key;
-    std::memcpy(key.data(), bits.rows.data(), sizeof(key));
-    const auto same = [&key](const ReadySquare& ready) {
-        const std::array<std::uint64_t, 4>& k = ready.key;
-        return ready.made &&
-               ((k[0] ^ key[0]) | (k[1] ^ key[1]) | (k[2] ^ key[2]) | (k[3] ^ key[3])) == 0;
+    const auto same = [&bits](const ReadySquare& ready) {
+        return ready.made && ready.bits == bits;
     };
     if (!ready_.empty() && same(ready_[lastReady_])) return ready_[lastReady_];
-    // The four words folded, then mixed so that the top bits depend on every bit.
-    std::uint64_t hash =
-        key[0] ^ std::rotl(key[1], 17) ^ std::rotl(key[2], 31) ^ std::rotl(key[3], 47);
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    hash *= 0xc4ceb9fe1a85ec53ull;
-    hash ^= hash >> 33;
+    const std::uint64_t hash = hashOf(bits);
     if (ready_.empty()) {
         ready_.resize(std::size_t{2} << kReadySetBits);
         replaced_.assign(std::size_t{1} << kReadySetBits, 0);
@@ -114,7 +101,7 @@ const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bit
     ReadySquare& made = places[replaced_[set]];
     replaced_[set] = static_cast<std::uint8_t>(1 - replaced_[set]);
     made.made = true;
-    made.key = key;
+    made.bits = bits;
     for (int dy = 0; dy < kCellPixels; ++dy)
         writeRow(made.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
     return made;

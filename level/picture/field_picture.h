@@ -73,7 +73,7 @@ private:
     // one used less recently.
     struct ReadySquare {
         bool made = false;
-        std::array<std::uint64_t, 4> key{};  // the bits
+        SquareBits bits;
         std::array<std::uint32_t, kCellPixels * kCellPixels> words;
     };
     static constexpr int kReadySetBits = 5;
