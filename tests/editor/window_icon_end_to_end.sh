@@ -7,9 +7,11 @@
 set -euo pipefail
 trellin=$1
 pixels=$(cd "$2" && pwd)
-sizes=(16 24 32 48 64 128 256)
+# Every size the build drew, smallest first: the folder holds one a size.
+mapfile -t sizes < <(ls "$pixels" | sort -n)
 
 source "$(dirname "$0")/x_session.sh"
+[ "${#sizes[@]}" -gt 0 ] || fail "no icon sizes in $pixels"
 
 cd "$work"
 start_editor trellin
