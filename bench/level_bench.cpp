@@ -69,6 +69,25 @@ void BM_CheckReach(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckReach)->Unit(benchmark::kMicrosecond);
 
+// The most rounds of digging found: a field of bricks under an open row 1, a box at the
+// bottom. Each round of the upper bound's digging opens one more row from the one above it,
+// so the bound is built 19 times over a graph that grows to the whole field.
+MapGrid reachDiggingMap() {
+    MapGrid g;
+    for (int y = 2; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) g.set(x, y, 5);
+    }
+    g.set(1, 1, -6);
+    g.set(20, 20, -2);
+    return g;
+}
+
+void BM_CheckReachDigging(benchmark::State& state) {
+    const MapGrid g = reachDiggingMap();
+    for (auto _ : state) benchmark::DoNotOptimize(checkReach(g));
+}
+BENCHMARK(BM_CheckReachDigging)->Unit(benchmark::kMicrosecond);
+
 double cpuMicroseconds(clockid_t clock) {
     timespec t{};
     ::clock_gettime(clock, &t);

@@ -138,9 +138,10 @@ Options:
               pixels become whole blocks, 320 x (N / 320, rounded down) square
   --reach     check: also whether the player can take every box and then reach row 1,
               by the movement rules of Trellin's docs/reachability.md: one line for
-              each box, and for the way out, that only a walk that digs reaches
-              (play-test it) or none does, and one when no single walk takes every
-              box; nothing for a map without exactly one player figure
+              each box, and for the way out, that only a walk that digs or passes
+              an enemy reaches (play-test it) or none does, and one when no single
+              walk takes every box; nothing for a map without exactly one player
+              figure
   -h, --help  show this text
   --version   show the program's version
 

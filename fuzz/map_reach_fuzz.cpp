@@ -43,6 +43,14 @@ void checkFindings(const MapGrid& grid) {
         return;
     }
 
+    if (boxes.empty()) {
+        check(findings.size() == 1 && findings[0].kind == ReachFinding::Kind::FromStart,
+              "no box, but not the one finding from the start");
+        check(findings[0].cells().size() == 1 &&
+                  grid.at(findings[0].cell.x, findings[0].cell.y) == -6,
+              "the finding from the start points elsewhere than the start");
+        return;
+    }
     // One finding per box in map file order, then at most OneWalk, then at most WayOut.
     check(findings.size() >= boxes.size(), "a box without its finding");
     auto worst = ReachFinding::Severity::Certain;
@@ -66,7 +74,25 @@ void checkFindings(const MapGrid& grid) {
         ++next;
     }
     check(next == findings.size(), "findings beyond the contract");
-    for (const ReachFinding& f : findings) check(!f.text().empty(), "a finding without text");
+    for (const ReachFinding& f : findings) {
+        check(!f.text().empty(), "a finding without text");
+        check((f.hurdle == ReachFinding::Hurdle::None) ==
+                  (f.severity != ReachFinding::Severity::PlayTest),
+              "a hurdle on a finding that is no play-test, or a play-test without one");
+        for (const Cell c : f.cells()) check(trellin::inField(c), "a finding's cell off the field");
+        // What a finding points at is what it speaks of: boxes, the enemies passed.
+        if (f.kind == ReachFinding::Kind::OneWalk) {
+            check(f.others.size() == 2 && f.others[0] != f.others[1], "one walk without two boxes");
+        }
+        for (const Cell c : f.others) {
+            const std::int32_t v = grid.at(c.x, c.y);
+            check(v == (f.kind == ReachFinding::Kind::OneWalk ? -2 : -5),
+                  "a finding names a cell that holds something else");
+        }
+        if (f.kind == ReachFinding::Kind::WayOut) {
+            check(grid.at(f.cell.x, f.cell.y) == -2, "the way out does not point at a box");
+        }
+    }
 }
 
 }  // namespace

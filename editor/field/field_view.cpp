@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -188,26 +189,46 @@ void FieldView::paintEvent(QPaintEvent* event) {
     if (hasFocus()) paintCursor(painter);
 }
 
-void FieldView::setMarkedCells(std::vector<Cell> cells) {
-    std::erase_if(cells, [](Cell c) { return !inField(c); });
+void FieldView::setMarks(std::vector<FieldMark> marks) {
+    std::erase_if(marks, [](const FieldMark& m) { return !inField(m.cell); });
     QRegion area;
-    for (const Cell c : marked_) area += rectOfCell(c);
-    for (const Cell c : cells) area += rectOfCell(c);
-    marked_ = std::move(cells);
+    for (const FieldMark& m : marks_) area += rectOfCell(m.cell);
+    for (const FieldMark& m : marks) area += rectOfCell(m.cell);
+    marks_ = std::move(marks);
     update(area);
+}
+
+std::vector<Cell> FieldView::markedCells() const {
+    std::vector<Cell> cells;
+    for (const FieldMark& m : marks_) cells.push_back(m.cell);
+    return cells;
 }
 
 void FieldView::paintMarks(QPainter& painter) const {
     // Red shows on every grey of the tiles, and is neither the selection's dashes nor the
-    // cursor's black and white.
-    constexpr int kWidth = 2;
+    // cursor's black and white. The dashes tell a question from a fault without the colour;
+    // faults are drawn after questions and the chosen marks last, so on a cell marked twice
+    // the stronger frame shows.
     const QColor red(0xe0, 0x10, 0x10);
-    for (const Cell c : marked_) {
-        const QRect cell = rectOfCell(c);
-        painter.fillRect(cell.left(), cell.top(), cell.width(), kWidth, red);
-        painter.fillRect(cell.left(), cell.bottom() + 1 - kWidth, cell.width(), kWidth, red);
-        painter.fillRect(cell.left(), cell.top(), kWidth, cell.height(), red);
-        painter.fillRect(cell.right() + 1 - kWidth, cell.top(), kWidth, cell.height(), red);
+    const auto paint = [&](const FieldMark& m) {
+        const int width = m.chosen ? 3 : 2;
+        const QRect cell = rectOfCell(m.cell);
+        // Dashes of four pixels with gaps of two along each side, alike from either corner.
+        const int dash = m.fault ? cell.width() : 4;
+        for (int k = 0; k < cell.width(); k += dash + 2) {
+            const int run = std::min(dash, cell.width() - k);
+            painter.fillRect(cell.left() + k, cell.top(), run, width, red);
+            painter.fillRect(cell.left() + k, cell.bottom() + 1 - width, run, width, red);
+            painter.fillRect(cell.left(), cell.top() + k, width, run, red);
+            painter.fillRect(cell.right() + 1 - width, cell.top() + k, width, run, red);
+        }
+    };
+    for (const bool chosen : {false, true}) {
+        for (const bool fault : {false, true}) {
+            for (const FieldMark& m : marks_) {
+                if (m.chosen == chosen && m.fault == fault) paint(m);
+            }
+        }
     }
 }
 

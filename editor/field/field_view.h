@@ -13,6 +13,15 @@ namespace trellin {
 
 class FieldDocument;
 
+// A cell framed over the field, and how: a fault solid, a question dashed; the frames of the
+// finding the user is on are thicker.
+struct FieldMark {
+    Cell cell;
+    bool fault = true;
+    bool chosen = false;
+    friend bool operator==(const FieldMark&, const FieldMark&) = default;
+};
+
 // The field on screen: shows the document's picture once it exists, repainting the cells
 // the document says changed, and reports pointer movement and button presses to the window
 // as field cells, which it alone reckons from pixels; the window decides what they do. It
@@ -21,7 +30,7 @@ class FieldDocument;
 // focus from Tab and Shift+Tab only. It draws the document's selection, and makes it from a
 // drag with the middle button and from extendSelection(). The cursor and the selection are
 // drawn over the empty frame as well as over the picture, and so are
-// the cells marked by setMarkedCells(). Changes nothing else in the document.
+// the cells marked by setMarks(). Changes nothing else in the document.
 // Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
@@ -46,10 +55,12 @@ public:
     // selection started on to it: going on from where the last such move ended, the selection
     // keeps its start; anywhere else a new one starts at the cursor.
     void extendSelection(Cell target);
-    // Frames `cells` over the picture (off-field cells are left out), in place of the cells
-    // framed before; none, the field looks as it would without marks.
-    void setMarkedCells(std::vector<Cell> cells);
-    const std::vector<Cell>& markedCells() const { return marked_; }
+    // Frames the marks' cells over the picture (off-field cells are left out), in place of the
+    // marks before; none, the field looks as it would without marks.
+    void setMarks(std::vector<FieldMark> marks);
+    const std::vector<FieldMark>& marks() const { return marks_; }
+    // The marks' cells, in their order.
+    std::vector<Cell> markedCells() const;
 
 signals:
     // The cell under the pointer; may lie off the field while the view's left press holds the
@@ -99,7 +110,7 @@ private:
     // The cell of the last move followed or press over the view: what a press acts on.
     Cell pointerCell_;
     Cell cursor_{1, 1};
-    std::vector<Cell> marked_;
+    std::vector<FieldMark> marks_;
     // While the middle button is held: the cell it was pressed on, and the selection then.
     std::optional<Cell> dragStart_;
     std::optional<Selection> selectionBeforeDrag_;

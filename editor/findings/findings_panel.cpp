@@ -92,21 +92,33 @@ void FindingsPanel::refresh() {
         const QSignalBlocker quiet(list_);
         list_->clear();
         for (std::size_t i = 0; i < findings_.size(); ++i) {
-            auto* item = new QListWidgetItem(QString::fromStdString(findings_[i].text), list_);
+            const QString text = QString::fromStdString(findings_[i].text);
+            auto* item = new QListWidgetItem(text, list_);
             item->setData(kFindingRole, static_cast<int>(i));
+            // The frames tell a fault from a question by sight; this tells it by ear.
+            item->setData(Qt::AccessibleTextRole,
+                          (findings_[i].fails ? "error: " : "play-test: ") + text);
         }
         if (findings_.empty()) new QListWidgetItem("no findings", list_);
         list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
     }
-    std::vector<Cell> cells;
-    for (const LevelFinding& finding : findings_) {
-        cells.insert(cells.end(), finding.cells.begin(), finding.cells.end());
+    mark();
+}
+
+void FindingsPanel::mark() {
+    const QListWidgetItem* current = list_->currentItem();
+    const QVariant chosen = current != nullptr ? current->data(kFindingRole) : QVariant();
+    std::vector<FieldMark> marks;
+    for (std::size_t i = 0; i < findings_.size(); ++i) {
+        const bool isChosen = chosen.isValid() && chosen.toInt() == static_cast<int>(i);
+        for (const Cell c : findings_[i].cells) marks.push_back({c, findings_[i].fails, isChosen});
     }
-    emit markedCellsChanged(cells);
+    emit marksChanged(marks);
 }
 
 void FindingsPanel::choose(QListWidgetItem* item, bool focus) {
     if (item == nullptr) return;
+    if (!focus) mark();
     const QVariant index = item->data(kFindingRole);
     if (!index.isValid()) return;
     const LevelFinding& finding = findings_.at(static_cast<std::size_t>(index.toInt()));
@@ -131,7 +143,7 @@ bool FindingsPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void FindingsPanel::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    emit markedCellsChanged({});
+    emit marksChanged({});
 }
 
 }  // namespace trellin

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "editor/field/field_view.h"
 #include "level/checks/level_findings.h"
 #include "level/grid/geometry.h"
 
@@ -16,10 +17,12 @@ class FieldDocument;
 
 // The Check window, beside the editor's window: lists the findings of the document's field
 // (levelFindings() with the reach check), one item each, or the one item "no findings". While it is
-// shown the list follows every change of the field, and markedCellsChanged() names the cells the
-// findings are about; hidden, it names none. Moving through the list reports the finding's first
-// cell through cellChosen(); choosing an item (Enter, double click) does so with `focus`
-// set, for the field to take the keyboard. Changes nothing in the document.
+// shown the list follows every change of the field, and marksChanged() names the cells the
+// findings are about, each marked as a fault or a question to play-test, those of the current
+// item as chosen; hidden, it names none. A screen reader hears each item after "error:" or
+// "play-test:". Moving through the list reports the finding's first cell through
+// cellChosen(); choosing an item (Enter, double click) does so with `focus` set, for the field
+// to take the keyboard. Changes nothing in the document.
 // Requires: `document` outlives the panel.
 class FindingsPanel : public QDialog {
     Q_OBJECT
@@ -34,7 +37,7 @@ public:
 
 signals:
     void cellChosen(Cell cell, bool focus);
-    void markedCellsChanged(const std::vector<Cell>& cells);
+    void marksChanged(const std::vector<FieldMark>& marks);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,6 +47,8 @@ private:
     // Runs the check again and shows its findings, keeping the current row where it can.
     void refresh();
     void choose(QListWidgetItem* item, bool focus);
+    // Tells the findings' marks, the current item's chosen.
+    void mark();
     // On its first showing: beside the window, where it hides none of the field.
     void placeBesideParent();
 

@@ -456,8 +456,7 @@ void MainWindow::checkLevel() {
     guarded([&] {
         if (findingsPanel_ == nullptr) {
             findingsPanel_ = new FindingsPanel(*document_, this);
-            connect(findingsPanel_, &FindingsPanel::markedCellsChanged, fieldView_,
-                    &FieldView::setMarkedCells);
+            connect(findingsPanel_, &FindingsPanel::marksChanged, fieldView_, &FieldView::setMarks);
             connect(findingsPanel_, &FindingsPanel::cellChosen, this,
                     [this](Cell cell, bool focus) {
                         fieldView_->setCursorCell(cell);

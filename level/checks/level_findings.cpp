@@ -14,10 +14,8 @@ std::vector<LevelFinding> levelFindings(const MapGrid& grid, bool reach) {
     if (!reach) return findings;
     for (const ReachFinding& finding : checkReach(grid)) {
         if (finding.severity == ReachFinding::Severity::Certain) continue;
-        std::vector<Cell> cells;
-        if (finding.kind == ReachFinding::Kind::Box) cells.push_back(finding.cell);
         findings.push_back(
-            {finding.text(), finding.severity == ReachFinding::Severity::Error, std::move(cells)});
+            {finding.text(), finding.severity == ReachFinding::Severity::Error, finding.cells()});
     }
     return findings;
 }

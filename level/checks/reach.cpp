@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <deque>
 
 namespace trellin {
 namespace {
@@ -42,33 +44,14 @@ int indexOf(int x, int y) { return cellIndex({x, y}); }
 int columnOf(int i) { return i % kSide + 1; }
 int rowOf(int i) { return i / kSide + 1; }
 
-// The two bounds: the lower one digs nothing and keeps out of enemy cells; the upper one
-// ignores enemies and may find any brick of `openable` open or closed.
-struct Bound {
-    bool upper = false;
-    Flags openable{};
-};
+// The lower bound digs nothing and keeps out of enemy cells; past enemies it digs nothing and
+// ignores them; the upper bound ignores them and finds any brick of `dug` open or closed.
+enum class BoundKind : std::uint8_t { Lower, PastEnemies, Upper };
 
-// Bricks a walk could ever dig open. Digging needs the player diagonally above the brick and
-// the cell above it open, and only row 1's neighbour above is outside the field, so a pass
-// from the top down settles each brick from the row above it. Where the player stands and
-// whether it holds a rope are left out: more open bricks only widen the upper bound.
-Flags openableBricks(const Field& field) {
-    Flags open{};
-    const auto passable = [&](int x, int y) {
-        if (x < 1 || x > kSide) return false;
-        const int i = indexOf(x, y);
-        return field[i] != Terrain::Concrete && (field[i] != Terrain::Bricks || open[i]);
-    };
-    for (int y = 2; y <= kSide; ++y) {
-        for (int x = 1; x <= kSide; ++x) {
-            const int i = indexOf(x, y);
-            open[i] = field[i] == Terrain::Bricks && passable(x, y - 1) &&
-                      (passable(x - 1, y - 1) || passable(x + 1, y - 1));
-        }
-    }
-    return open;
-}
+struct Bound {
+    BoundKind kind = BoundKind::Lower;
+    Flags dug{};
+};
 
 // The moves from each cell, falls included: at most left, right, up and down.
 struct Graph {
@@ -93,13 +76,13 @@ Graph buildGraph(const Field& field, const Bound& bound, bool rescueIsLadder) {
         return field[i] == Terrain::Concrete || field[i] == Terrain::Bricks;
     };
     const auto alwaysSolid = [&](int i) {
-        return field[i] == Terrain::Concrete ||
-               (field[i] == Terrain::Bricks && !(bound.upper && bound.openable[i]));
+        return field[i] == Terrain::Concrete || (field[i] == Terrain::Bricks && !bound.dug[i]);
     };
 
     Graph g;
     for (int i = 0; i < kCells; ++i) {
-        g.node[i] = !alwaysSolid(i) && (bound.upper || field[i] != Terrain::Enemy);
+        g.node[i] =
+            !alwaysSolid(i) && (bound.kind != BoundKind::Lower || field[i] != Terrain::Enemy);
     }
     for (int i = 0; i < kCells; ++i) {
         if (!g.node[i]) continue;
@@ -108,7 +91,7 @@ Graph buildGraph(const Field& field, const Bound& bound, bool rescueIsLadder) {
         const bool bottom = y == kSide;
         const int below = bottom ? -1 : i + kSide;
         const bool held = ladder(i) || field[i] == Terrain::Rope;
-        // An openable brick below may be closed (the player stands) or open (it falls).
+        // A brick below that may be dug may be closed (the player stands) or open (it falls).
         const bool stands = bottom || held || ladder(below) || maybeSolid(below);
         const bool falls = !bottom && !held && !ladder(below) && !alwaysSolid(below);
         if (stands) {
@@ -202,28 +185,112 @@ Components strongComponents(const Graph& g) {
     return c;
 }
 
+// A graph with the cells it reaches from where a walk stands.
+struct Reached {
+    Graph graph;
+    Flags cells{};
+};
+
+// Whether the player, in cell `i`, stands there not on a rope, as digging needs: in a ladder
+// cell, or on bricks, concrete or a ladder, whether the brick below is dug open or not.
+bool standsOffRope(const Field& field, int i, bool rescueIsLadder) {
+    const auto ladder = [&](int k) {
+        return field[k] == Terrain::Ladder || (rescueIsLadder && field[k] == Terrain::Rescue);
+    };
+    if (ladder(i)) return true;
+    if (field[i] == Terrain::Rope || rowOf(i) == kSide) return false;
+    const int below = i + kSide;
+    return ladder(below) || field[below] == Terrain::Bricks || field[below] == Terrain::Concrete;
+}
+
+// The graph of `bound` from `from`. For the upper bound it first grows `bound.dug` to the
+// least fixed point of the header's rule, seen from `from`: each round adds every brick dug
+// from a cell the graph of the round before reaches, until a round adds none. A brick added
+// within a round may free the one below it in the same round, which is still inside the
+// least fixed point, so the rounds end there.
+Reached settle(const Field& field, Bound& bound, bool rescueIsLadder, int from) {
+    for (;;) {
+        Reached r{buildGraph(field, bound, rescueIsLadder), {}};
+        r.cells = reachedFrom(r.graph, from);
+        if (bound.kind != BoundKind::Upper) return r;
+        bool added = false;
+        for (int i = kSide; i < kCells; ++i) {
+            if (field[i] != Terrain::Bricks || bound.dug[i]) continue;
+            const int above = i - kSide;
+            if (field[above] == Terrain::Concrete ||
+                (field[above] == Terrain::Bricks && !bound.dug[above])) {
+                continue;
+            }
+            const int x = columnOf(i);
+            for (const int side : {-1, 1}) {
+                if (x + side < 1 || x + side > kSide) continue;
+                const int stand = above + side;
+                if (r.cells[stand] && standsOffRope(field, stand, rescueIsLadder)) {
+                    bound.dug[i] = true;
+                    added = true;
+                    break;
+                }
+            }
+        }
+        if (!added) return r;
+    }
+}
+
 struct BoundVerdict {
-    Flags reached{};       // from the start, before the last box is taken
-    bool oneWalk = false;  // one walk takes every box
-    bool wayOut = false;   // ... and then reaches row 1
+    Flags reached{};                   // from the start, before the last box is taken
+    bool oneWalk = false;              // one walk takes every box
+    bool wayOut = false;               // ... and then reaches row 1
+    int last = -1;                     // where the last box is taken, when one walk takes every box
+    std::array<int, 2> apart{-1, -1};  // two boxes no walk takes together, when none takes all
 };
 
 bool reachesTopRow(const Flags& reached) {
     return std::any_of(reached.begin(), reached.begin() + kSide, [](bool r) { return r; });
 }
 
-BoundVerdict judge(const Field& field, const Bound& bound, int start,
-                   const std::vector<int>& boxes) {
+// Two boxes, in map file order, whose components neither reaches the other, or {-1, -1}.
+// Components are numbered so that an edge leads to a lower number, so ascending order sees
+// every successor's reach first.
+std::array<int, 2> boxesApart(const Graph& g, const Components& comp,
+                              const std::vector<int>& boxes) {
+    std::vector<std::bitset<kCells>> reaches(static_cast<std::size_t>(comp.count));
+    std::vector<std::vector<int>> cellsOf(static_cast<std::size_t>(comp.count));
+    for (int i = 0; i < kCells; ++i) {
+        if (comp.of[i] >= 0) cellsOf[static_cast<std::size_t>(comp.of[i])].push_back(i);
+    }
+    for (int c = 0; c < comp.count; ++c) {
+        auto& mine = reaches[static_cast<std::size_t>(c)];
+        mine.set(static_cast<std::size_t>(c));
+        for (const int i : cellsOf[static_cast<std::size_t>(c)]) {
+            for (int e = 0; e < g.count[i]; ++e) {
+                const int d = comp.of[g.next[i][e]];
+                if (d != c) mine |= reaches[static_cast<std::size_t>(d)];
+            }
+        }
+    }
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        const auto ca = static_cast<std::size_t>(comp.of[boxes[a]]);
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const auto cb = static_cast<std::size_t>(comp.of[boxes[b]]);
+            if (!reaches[ca][cb] && !reaches[cb][ca]) return {boxes[a], boxes[b]};
+        }
+    }
+    return {-1, -1};
+}
+
+BoundVerdict judge(const Field& field, Bound bound, int start, const std::vector<int>& boxes) {
     BoundVerdict v;
     if (boxes.empty()) {
-        v.reached = reachedFrom(buildGraph(field, bound, true), start);
+        v.reached = settle(field, bound, true, start).cells;
         v.oneWalk = true;
         v.wayOut = reachesTopRow(v.reached);
+        v.last = start;
         return v;
     }
 
-    const Graph g = buildGraph(field, bound, false);
-    v.reached = reachedFrom(g, start);
+    const Reached before = settle(field, bound, false, start);
+    const Graph& g = before.graph;
+    v.reached = before.cells;
     const Components comp = strongComponents(g);
 
     // The most box components any path of the component DAG passes, from each component;
@@ -256,15 +323,57 @@ BoundVerdict judge(const Field& field, const Bound& bound, int start,
     }
     const int boxComponents = static_cast<int>(std::count(hasBox.begin(), hasBox.end(), 1));
     v.oneWalk = most[comp.of[start]] == boxComponents;
-    if (!v.oneWalk) return v;
-
-    // The last box is taken in the box component that comes last, the lowest number.
-    int last = boxes.front();
-    for (const int b : boxes) {
-        if (comp.of[b] < comp.of[last]) last = b;
+    if (!v.oneWalk) {
+        const bool eachReached =
+            std::all_of(boxes.begin(), boxes.end(), [&](int b) { return v.reached[b]; });
+        if (eachReached) v.apart = boxesApart(g, comp, boxes);
+        return v;
     }
-    v.wayOut = reachesTopRow(reachedFrom(buildGraph(field, bound, true), last));
+
+    // The last box is taken in the box component that comes last, the lowest number. The
+    // holes dug before it may still be open; more may be dug from there on.
+    v.last = boxes.front();
+    for (const int b : boxes) {
+        if (comp.of[b] < comp.of[v.last]) v.last = b;
+    }
+    v.wayOut = reachesTopRow(settle(field, bound, true, v.last).cells);
     return v;
+}
+
+// The enemies a walk without digging passes on its way from `start` to `goal`, as few as any
+// such walk passes, in its order: a breadth-first search that takes the moves into enemy
+// cells last (0-1 weights).
+std::vector<Cell> enemiesOnTheWay(const Field& field, int start, int goal) {
+    const Graph g = buildGraph(field, Bound{BoundKind::PastEnemies, {}}, false);
+    std::array<int, kCells> cost;
+    cost.fill(kCells + 1);
+    std::array<std::int16_t, kCells> from{};
+    from.fill(-1);
+    std::deque<int> todo;
+    cost[start] = 0;
+    todo.push_back(start);
+    while (!todo.empty()) {
+        const int i = todo.front();
+        todo.pop_front();
+        for (int k = 0; k < g.count[i]; ++k) {
+            const int j = g.next[i][k];
+            const int step = field[j] == Terrain::Enemy ? 1 : 0;
+            if (cost[i] + step >= cost[j]) continue;
+            cost[j] = cost[i] + step;
+            from[j] = static_cast<std::int16_t>(i);
+            if (step == 0) {
+                todo.push_front(j);
+            } else {
+                todo.push_back(j);
+            }
+        }
+    }
+    std::vector<Cell> enemies;
+    for (int i = goal; i >= 0 && i != start; i = from[i]) {
+        if (field[i] == Terrain::Enemy) enemies.push_back({columnOf(i), rowOf(i)});
+    }
+    std::reverse(enemies.begin(), enemies.end());
+    return enemies;
 }
 
 ReachFinding::Severity severityOf(bool lower, bool upper) {
@@ -272,46 +381,88 @@ ReachFinding::Severity severityOf(bool lower, bool upper) {
     return upper ? ReachFinding::Severity::PlayTest : ReachFinding::Severity::Error;
 }
 
+std::string place(Cell c) {
+    return "column " + std::to_string(c.x) + ", row " + std::to_string(c.y);
+}
+
+Cell cellOf(int i) { return {columnOf(i), rowOf(i)}; }
+
 }  // namespace
 
 std::string ReachFinding::text() const {
     using enum Severity;
+    constexpr const char* kPlayTest = " by these rules: play-test it";
     switch (kind) {
         case Kind::Box: {
-            const std::string box =
-                "box at column " + std::to_string(cell.x) + ", row " + std::to_string(cell.y);
+            const std::string box = "box at " + place(cell);
             if (severity == Certain) return box + " is reachable without digging by these rules";
-            if (severity == PlayTest) return box + " needs digging by these rules: play-test it";
-            return box + " is unreachable by these rules";
+            if (severity == Error) return box + " is unreachable by these rules";
+            if (hurdle != Hurdle::Enemy) return box + " needs digging" + kPlayTest;
+            std::string past = others.size() == 1 ? " the enemy at " : " the enemies at ";
+            for (std::size_t k = 0; k < others.size(); ++k) {
+                if (k > 0) past += k + 1 == others.size() ? " and " : ", ";
+                past += place(others[k]);
+            }
+            return box + " is reached only past" + past + ": play-test it";
         }
+        case Kind::OneWalk:
+            if (severity == Certain) {
+                return "the boxes can all be taken in one walk without digging by these rules";
+            }
+            if (severity == Error)
+                return "the boxes cannot all be taken in one walk by these rules";
+            if (hurdle == Hurdle::Enemy) {
+                return std::string("the boxes can be taken in one walk only past an enemy") +
+                       kPlayTest;
+            }
+            return std::string("the boxes can be taken in one walk only with digging") + kPlayTest;
         case Kind::WayOut:
             if (severity == Certain) {
                 return "the way out (row 1) is reachable after the last box without digging by "
                        "these rules";
             }
-            if (severity == PlayTest) {
-                return "the way out (row 1) needs digging after the last box by these rules: "
-                       "play-test it";
+            if (severity == Error) {
+                return "the way out (row 1) is unreachable after the last box by these rules";
             }
-            return "the way out (row 1) is unreachable after the last box by these rules";
-        case Kind::OneWalk:
+            if (hurdle == Hurdle::DiggingAfterLastBox) {
+                return std::string("the way out (row 1) needs digging after the last box") +
+                       kPlayTest;
+            }
+            if (hurdle == Hurdle::Enemy) {
+                return std::string("the way out (row 1) is reached only in a walk past an enemy") +
+                       kPlayTest;
+            }
+            return std::string("the way out (row 1) is reached only in a walk that digs") +
+                   kPlayTest;
+        case Kind::FromStart:
             if (severity == Certain) {
-                return "the boxes can all be taken in one walk without digging by these rules";
+                return "row 1 is reachable from the start without digging by these rules";
             }
-            if (severity == PlayTest) {
-                return "the boxes can be taken in one walk only with digging by these rules: "
-                       "play-test it";
+            if (severity == Error) return "row 1 is unreachable from the start by these rules";
+            if (hurdle == Hurdle::Enemy) {
+                return std::string("row 1 is reached from the start only past an enemy") +
+                       kPlayTest;
             }
-            return "the boxes cannot all be taken in one walk by these rules";
+            return std::string("row 1 needs digging from the start") + kPlayTest;
     }
     return {};
 }
 
+std::vector<Cell> ReachFinding::cells() const {
+    std::vector<Cell> all;
+    if (inField(cell)) all.push_back(cell);
+    all.insert(all.end(), others.begin(), others.end());
+    return all;
+}
+
 std::vector<ReachFinding> checkReach(const MapGrid& grid) {
+    using Severity = ReachFinding::Severity;
+    using Hurdle = ReachFinding::Hurdle;
     Field field{};
     std::vector<int> boxes;
     int start = -1;
     int players = 0;
+    bool enemies = false;
     for (int y = 1; y <= kSide; ++y) {
         for (int x = 1; x <= kSide; ++x) {
             const std::int32_t code = grid.at(x, y);
@@ -322,26 +473,55 @@ std::vector<ReachFinding> checkReach(const MapGrid& grid) {
                 ++players;
             }
             if (field[i] == Terrain::Box) boxes.push_back(i);
+            enemies = enemies || field[i] == Terrain::Enemy;
         }
     }
     if (players != 1) return {};
 
     const BoundVerdict lower = judge(field, Bound{}, start, boxes);
-    const BoundVerdict upper = judge(field, Bound{true, openableBricks(field)}, start, boxes);
+    // With no enemy, the walks past enemies are the lower bound's.
+    const BoundVerdict past =
+        enemies ? judge(field, Bound{BoundKind::PastEnemies, {}}, start, boxes) : lower;
+    const BoundVerdict upper = judge(field, Bound{BoundKind::Upper, {}}, start, boxes);
+    // What a play-test finding waits on: an enemy when walking past enemies does it.
+    const auto hurdleOf = [](Severity severity, bool pastEnemies) {
+        if (severity != Severity::PlayTest) return Hurdle::None;
+        return pastEnemies ? Hurdle::Enemy : Hurdle::Digging;
+    };
+
+    if (boxes.empty()) {
+        const Severity severity = severityOf(lower.wayOut, upper.wayOut);
+        return {{ReachFinding::Kind::FromStart, severity, cellOf(start),
+                 hurdleOf(severity, past.wayOut)}};
+    }
 
     std::vector<ReachFinding> findings;
-    auto worst = ReachFinding::Severity::Certain;
+    auto worst = Severity::Certain;
     for (const int b : boxes) {
         const auto severity = severityOf(lower.reached[b], upper.reached[b]);
         worst = std::max(worst, severity);
-        findings.push_back({ReachFinding::Kind::Box, severity, {columnOf(b), rowOf(b)}});
+        ReachFinding box{ReachFinding::Kind::Box, severity, cellOf(b),
+                         hurdleOf(severity, past.reached[b])};
+        if (box.hurdle == Hurdle::Enemy) box.others = enemiesOnTheWay(field, start, b);
+        findings.push_back(std::move(box));
     }
     const auto oneWalk = severityOf(lower.oneWalk, upper.oneWalk);
-    if (oneWalk > worst) findings.push_back({ReachFinding::Kind::OneWalk, oneWalk, {}});
+    if (oneWalk > worst) {
+        // The two boxes of the bound that fails: the lower one for a play-test, else the upper.
+        const auto apart = oneWalk == Severity::Error ? upper.apart : lower.apart;
+        ReachFinding finding{
+            ReachFinding::Kind::OneWalk, oneWalk, {}, hurdleOf(oneWalk, past.oneWalk)};
+        if (apart[0] >= 0) finding.others = {cellOf(apart[0]), cellOf(apart[1])};
+        findings.push_back(std::move(finding));
+    }
     if (upper.oneWalk) {
-        findings.push_back({ReachFinding::Kind::WayOut,
-                            severityOf(lower.oneWalk && lower.wayOut, upper.wayOut),
-                            {}});
+        const auto severity = severityOf(lower.oneWalk && lower.wayOut, upper.wayOut);
+        Hurdle hurdle = hurdleOf(severity, past.oneWalk && past.wayOut);
+        if (hurdle == Hurdle::Digging && lower.oneWalk) hurdle = Hurdle::DiggingAfterLastBox;
+        // The place the walk leaves row 1 out of reach from: a walk's without digging where one
+        // takes every box, else the upper bound's.
+        const int last = lower.oneWalk ? lower.last : past.oneWalk ? past.last : upper.last;
+        findings.push_back({ReachFinding::Kind::WayOut, severity, cellOf(last), hurdle});
     }
     return findings;
 }

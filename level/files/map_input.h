@@ -8,7 +8,7 @@ namespace trellin {
 
 // Reading a map file's text, bounded: the read stops at the end of the 441st line (the
 // last a map has), so time and memory stay bounded however long the file is. Its lines
-// are counted as findLineEnd() (level/line_ends.h) says; parseMap() turns the text into
+// are counted as findLineEnd() (level/text/line_ends.h) says; parseMap() turns the text into
 // cells.
 
 // The most a map file may hold up to the end of its 441st line. Saved maps are a few

@@ -13,7 +13,7 @@ namespace trellin {
 
 // The map file format, the editor's own: the cells of columns and rows 1..21, row by row,
 // one decimal number per line, every line ending in CR LF. Line n holds cell
-// (n % 21 + 1, n / 21 + 1). Lines end as findLineEnd() (level/line_ends.h) says. Reading
+// (n % 21 + 1, n / 21 + 1). Lines end as findLineEnd() (level/text/line_ends.h) says. Reading
 // the bytes of a file is map_input.h's.
 
 inline constexpr int kMapFileLines = MapGrid::kStored * MapGrid::kStored;  // 441

@@ -338,8 +338,12 @@ TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
     writeBytes(border, formatMap(g));
 
     const std::string enemyLines =
-        enemy + ": box at column 3, row 20 needs digging by these rules: play-test it\n" + enemy +
-        ": the way out (row 1) needs digging after the last box by these rules: play-test it\n";
+        enemy +
+        ": box at column 3, row 20 is reached only past the enemy at column 2, row 20: play-test "
+        "it\n" +
+        enemy +
+        ": the way out (row 1) is reached only in a walk past an enemy by these rules: play-test "
+        "it\n";
     const std::string sealedLines =
         sealed + ": box at column 3, row 20 is unreachable by these rules\n";
 

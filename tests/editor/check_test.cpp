@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <QAccessible>
 #include <QListWidget>
 
 #include "editor/findings/findings_panel.h"
@@ -98,11 +99,12 @@ TEST_F(CheckTest, ChoosingAFindingPutsTheCursorOnItsCell) {
     pressCheck(mainWindow.columnBox());
     QListWidget* list = mainWindow.findingsPanel()->list();
     EXPECT_EQ(QApplication::focusWidget(), list);
-    // Boxes both reachable, but not in one walk: the finding has no cell, the cursor stays.
+    // Boxes both reachable, but not in one walk: the finding points at the two boxes.
     ASSERT_EQ(listed(),
               std::vector<std::string>{"the boxes cannot all be taken in one walk by these rules"});
+    EXPECT_EQ(field()->markedCells(), (std::vector<Cell>{{2, 19}, {6, 19}}));
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(field()->cursorCell(), Cell(1, 1));
+    EXPECT_EQ(field()->cursorCell(), Cell(2, 19));
 
     // Concrete beside the right box: the drop now ends above it, and the list follows.
     MapGrid sealed = grid;
@@ -115,6 +117,65 @@ TEST_F(CheckTest, ChoosingAFindingPutsTheCursorOnItsCell) {
     EXPECT_EQ(columnText(), "6");
     EXPECT_EQ(rowText(), "19");
     EXPECT_TRUE(QTest::qWaitFor([&] { return field()->hasFocus(); }));
+}
+
+TEST_F(CheckTest, FaultsAreFramedSolidQuestionsDashedAndTheChosenFindingThicker) {
+    // A code no material has fails the level; a box past an enemy and the way out after it
+    // are questions for a play-test.
+    MapGrid grid = drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P.E$H"});
+    grid.set(7, 9, 99);
+    mainWindow.document().layField(grid);
+    pressCheck(field());
+    const std::vector<std::string> texts = {
+        "cell 7,9 holds 99, which is no material of the palette",
+        "box at column 4, row 20 is reached only past the enemy at column 3, row 20: play-test it",
+        "the way out (row 1) is reached only in a walk past an enemy by these rules: play-test it",
+    };
+    ASSERT_EQ(listed(), texts);
+    // A screen reader hears which kind each is.
+    QListWidget* list = mainWindow.findingsPanel()->list();
+    QAccessibleInterface* listed = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(listed, nullptr);
+    const std::vector<std::string> heard = {"error: " + texts[0], "play-test: " + texts[1],
+                                            "play-test: " + texts[2]};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* item = listed->child(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), heard[static_cast<std::size_t>(i)]);
+    }
+
+    const QColor red(0xe0, 0x10, 0x10);
+    // Along the top edge of a cell, `line` pixels down: which of its 16 pixels are red.
+    const auto redAlongTop = [&](const QImage& image, Cell c, int line) {
+        std::string row;
+        const QImage square = squareOf(image, c.x, c.y);
+        for (int x = 0; x < 16; ++x) row += square.pixelColor(x, line) == red ? '#' : '.';
+        return row;
+    };
+    const std::string solid(16, '#');
+    const std::string dashed = "####..####..####";
+    // Below a two-pixel band only the side edges cross the line.
+    const std::string sides = "##............##";
+    // The first finding is current: its cell thick and solid, the enemy's cell dashed.
+    QImage image = shown(field());
+    EXPECT_EQ(redAlongTop(image, {7, 9}, 0), solid);
+    EXPECT_EQ(redAlongTop(image, {7, 9}, 2), solid);
+    EXPECT_EQ(redAlongTop(image, {3, 20}, 0), dashed);
+    EXPECT_EQ(redAlongTop(image, {3, 20}, 1), dashed);
+    EXPECT_EQ(redAlongTop(image, {3, 20}, 2), sides);
+
+    // On the box's finding, its cells are the thick ones, the fault's frame back to two pixels.
+    QTest::keyClick(list, Qt::Key_Down);
+    image = shown(field());
+    EXPECT_EQ(redAlongTop(image, {7, 9}, 1), solid);
+    EXPECT_EQ(redAlongTop(image, {7, 9}, 2), sides);
+    EXPECT_EQ(redAlongTop(image, {3, 20}, 2), dashed);
+    EXPECT_EQ(redAlongTop(image, {4, 20}, 2), dashed);
+    // Its left edge is dashed too, from the top corner down.
+    const QImage box = squareOf(image, 4, 20);
+    std::string left;
+    for (int y = 0; y < 16; ++y) left += box.pixelColor(0, y) == red ? '#' : '.';
+    EXPECT_EQ(left, dashed);
 }
 
 }  // namespace

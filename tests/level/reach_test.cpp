@@ -17,7 +17,6 @@ namespace trellin {
 namespace {
 
 using Kind = ReachFinding::Kind;
-using Severity = ReachFinding::Severity;
 
 TEST(Reach, HandMadeMaps) {
     for (const ReachCase& c : reachCases()) {
@@ -29,10 +28,18 @@ TEST(Reach, HandMadeMaps) {
 TEST(Reach, LevelFindingsListWhatIsNotCertainWithTheirCells) {
     // Two players and a box needing digging: the players' finding first, naming both cells.
     MapGrid g = drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P.E$H"});
-    EXPECT_EQ(levelFindings(g, true), (std::vector<LevelFinding>{
-                                          {box(4, 20, Severity::PlayTest).text(), false, {{4, 20}}},
-                                          {wayOut(Severity::PlayTest).text(), false, {}},
-                                      }));
+    // The box names the enemy in its way; the way out points at the box taken last.
+    EXPECT_EQ(levelFindings(g, true),
+              (std::vector<LevelFinding>{
+                  {"box at column 4, row 20 is reached only past the enemy at column 3, row 20: "
+                   "play-test it",
+                   false,
+                   {{4, 20}, {3, 20}}},
+                  {"the way out (row 1) is reached only in a walk past an enemy by these rules: "
+                   "play-test it",
+                   false,
+                   {{4, 20}}},
+              }));
     g.set(2, 20, -6);
     g.set(1, 1, 99);
     const std::vector<LevelFinding> found = levelFindings(g, true);
@@ -54,15 +61,35 @@ TEST(Reach, FindingTexts) {
         {box(3, 5, Severity::PlayTest),
          "box at column 3, row 5 needs digging by these rules: play-test it"},
         {box(20, 1, Severity::Error), "box at column 20, row 1 is unreachable by these rules"},
-        {wayOut(Severity::Certain),
+        {boxPast(15, 9, {{12, 9}}),
+         "box at column 15, row 9 is reached only past the enemy at column 12, row 9: play-test "
+         "it"},
+        {boxPast(15, 9, {{12, 9}, {13, 9}, {14, 10}}),
+         "box at column 15, row 9 is reached only past the enemies at column 12, row 9, column "
+         "13, row 9 and column 14, row 10: play-test it"},
+        {wayOut(Severity::Certain, {1, 1}),
          "the way out (row 1) is reachable after the last box without digging by these rules"},
-        {wayOut(Severity::PlayTest),
+        {wayOut(Severity::PlayTest, {1, 1}, Hurdle::DiggingAfterLastBox),
          "the way out (row 1) needs digging after the last box by these rules: play-test it"},
-        {wayOut(Severity::Error),
+        {wayOut(Severity::PlayTest, {1, 1}),
+         "the way out (row 1) is reached only in a walk that digs by these rules: play-test it"},
+        {wayOut(Severity::PlayTest, {1, 1}, Hurdle::Enemy),
+         "the way out (row 1) is reached only in a walk past an enemy by these rules: play-test "
+         "it"},
+        {wayOut(Severity::Error, {1, 1}),
          "the way out (row 1) is unreachable after the last box by these rules"},
-        {oneWalk(Severity::PlayTest),
+        {fromStart(Severity::Certain, {1, 1}),
+         "row 1 is reachable from the start without digging by these rules"},
+        {fromStart(Severity::PlayTest, {1, 1}),
+         "row 1 needs digging from the start by these rules: play-test it"},
+        {fromStart(Severity::PlayTest, {1, 1}, Hurdle::Enemy),
+         "row 1 is reached from the start only past an enemy by these rules: play-test it"},
+        {fromStart(Severity::Error, {1, 1}), "row 1 is unreachable from the start by these rules"},
+        {oneWalk(Severity::PlayTest, {}),
          "the boxes can be taken in one walk only with digging by these rules: play-test it"},
-        {oneWalk(Severity::Error), "the boxes cannot all be taken in one walk by these rules"},
+        {oneWalk(Severity::PlayTest, {}, Hurdle::Enemy),
+         "the boxes can be taken in one walk only past an enemy by these rules: play-test it"},
+        {oneWalk(Severity::Error, {}), "the boxes cannot all be taken in one walk by these rules"},
     };
     for (const auto& [finding, text] : texts) EXPECT_EQ(finding.text(), text);
 }
@@ -191,9 +218,10 @@ private:
 };
 
 // Narrow random rooms (six columns, full height) of floors with gaps, ladders, ropes and a
-// few of the rest, with one player, at most three boxes and at most five bricks, so that
-// every state of a walk can be searched.
-MapGrid randomRoom(std::mt19937& rng) {
+// few of the rest, with one player, at most three boxes and at most `maxBricks` bricks (a
+// floor cell a brick `brickPercent` times in a hundred), so that every state of a walk can be
+// searched.
+MapGrid randomRoom(std::mt19937& rng, int maxBricks = 5, int brickPercent = 30) {
     const auto chance = [&](int percent) {
         return std::uniform_int_distribution<int>(1, 100)(rng) <= percent;
     };
@@ -211,7 +239,10 @@ MapGrid randomRoom(std::mt19937& rng) {
         if (!chance(35)) continue;
         for (int x = 1; x <= 6; ++x) {
             if (chance(25)) continue;
-            g.set(x, y, chance(30) && bricks < 5 ? (++bricks, 5) : chance(85) ? 6 : -4);
+            g.set(x, y,
+                  chance(brickPercent) && bricks < maxBricks ? (++bricks, 5)
+                  : chance(85)                               ? 6
+                                                             : -4);
         }
     }
     const std::vector<std::int32_t> upright = {2, 2, 2, -3};
@@ -243,8 +274,9 @@ MapGrid randomRoom(std::mt19937& rng) {
 // the upper bound must leave as reachable all that a walk digging for good holes reaches.
 TEST(Reach, BoundsAgreeWithASearchOfEveryWalk) {
     std::mt19937 rng(5);
-    for (int round = 0; round < 1000; ++round) {
-        const MapGrid g = randomRoom(rng);
+    for (int round = 0; round < 1400; ++round) {
+        // The later rooms mostly bricks, where the upper bound's digging is tried hardest.
+        const MapGrid g = round < 1000 ? randomRoom(rng) : randomRoom(rng, 8, 70);
         SCOPED_TRACE(round);
         const Walks plain(g, false);
         const Walks digging(g, true);
@@ -263,6 +295,21 @@ TEST(Reach, BoundsAgreeWithASearchOfEveryWalk) {
                 everyBoxCertain = everyBoxCertain && f.severity == Severity::Certain;
             } else if (f.kind == Kind::OneWalk) {
                 oneWalkFinding = true;
+                // It names two boxes no walk of its bound takes together.
+                ASSERT_EQ(f.others.size(), 2u);
+                EXPECT_EQ(g.at(f.others[0].x, f.others[0].y), -2);
+                EXPECT_EQ(g.at(f.others[1].x, f.others[1].y), -2);
+                EXPECT_NE(f.others[0], f.others[1]);
+                MapGrid pair = g;
+                for (int y = 1; y <= 20; ++y) {
+                    for (int x = 1; x <= 20; ++x) {
+                        if (g.at(x, y) == -2 && Cell{x, y} != f.others[0] &&
+                            Cell{x, y} != f.others[1]) {
+                            pair.set(x, y, 0);
+                        }
+                    }
+                }
+                EXPECT_FALSE(Walks(pair, f.severity == Severity::Error).allTaken());
                 if (digging.allTaken()) {
                     EXPECT_NE(f.severity, Severity::Error);
                 }
