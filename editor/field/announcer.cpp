@@ -44,17 +44,28 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 }
 
 void Announcer::say(const QString& sentence, bool replace) {
-    if (pending_.isEmpty()) {
-        QTimer::singleShot(0, this, &Announcer::speak);
-    } else if (!replace) {
-        return;
-    }
+    if (!pending_.isEmpty() && !replace) return;
+    schedule();
     pending_ = sentence;
 }
 
+void Announcer::follow(const QString& sentence) {
+    schedule();
+    following_ = sentence;
+}
+
+void Announcer::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, &Announcer::speak);
+}
+
 void Announcer::speak() {
-    sentence_ = pending_;
+    scheduled_ = false;
+    sentence_ = pending_.isEmpty() || following_.isEmpty() ? pending_ + following_
+                                                           : pending_ + "; " + following_;
     pending_.clear();
+    following_.clear();
     if (QAccessible::isActive()) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

@@ -19,6 +19,9 @@ public:
     // With `replace`, the sentence takes the place of one said before it in the same event:
     // a command's last word on what it did (Open's file name over the field's change).
     void say(const QString& sentence, bool replace = false);
+    // A sentence that follows from the event's command, spoken after its own in the same
+    // breath (or alone when the command says nothing); the last one said in the event counts.
+    void follow(const QString& sentence);
     // The sentence spoken last; empty before the first.
     QString sentence() const { return sentence_; }
 
@@ -29,8 +32,12 @@ signals:
 private:
     void speak();
 
+    void schedule();
+
     QString sentence_;
     QString pending_;
+    QString following_;
+    bool scheduled_ = false;
 };
 
 }  // namespace trellin

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/field/announcer.h"
 #include "editor/field/field_document.h"
 
 namespace trellin {
@@ -18,6 +20,29 @@ namespace {
 
 // The item's finding, as its index in findings_; none for "no findings".
 constexpr int kFindingRole = Qt::UserRole;
+
+QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+bool listed(const std::vector<LevelFinding>& findings, const LevelFinding& finding) {
+    return std::find(findings.begin(), findings.end(), finding) != findings.end();
+}
+
+// How the findings went from `before` to `now`: their number, then the new ones, or else the
+// ones gone.
+QString changeWords(const std::vector<LevelFinding>& before, const std::vector<LevelFinding>& now) {
+    if (now.empty()) return "no findings now";
+    QString words = QString("%1 finding%2 now").arg(now.size()).arg(now.size() == 1 ? "" : "s");
+    QStringList added;
+    for (const LevelFinding& f : now) {
+        if (!listed(before, f)) added << fromUtf8(f.text);
+    }
+    if (!added.isEmpty()) return words + ": " + added.join("; ");
+    QStringList gone;
+    for (const LevelFinding& f : before) {
+        if (!listed(now, f)) gone << fromUtf8(f.text);
+    }
+    return words + ", gone: " + gone.join("; ");
+}
 
 }  // namespace
 
@@ -46,12 +71,14 @@ FindingsPanel::FindingsPanel(FieldDocument& document, QWidget* parent)
             [this](QListWidgetItem* item) { choose(item, true); });
     list_->installEventFilter(this);
     connect(&document_, &FieldDocument::cellsChanged, this, [this] {
-        if (isVisible()) refresh();
+        if (isVisible()) refresh(true);
     });
+    // Its own: the window's is in another window, which the screen reader may not follow.
+    announcer_ = new Announcer(this);
 }
 
 void FindingsPanel::check() {
-    refresh();
+    refresh(false);
     if (!placed_) placeBesideParent();
     show();
     raise();
@@ -83,9 +110,10 @@ void FindingsPanel::placeBesideParent() {
     move(left, top);
 }
 
-void FindingsPanel::refresh() {
+void FindingsPanel::refresh(bool tell) {
     std::vector<LevelFinding> findings = levelFindings(document_.grid(), true);
     const bool same = findings == findings_ && list_->count() > 0;
+    if (tell && !same) emit findingsChanged(changeWords(findings_, findings));
     findings_ = std::move(findings);
     if (!same) {
         const int row = list_->currentRow();
@@ -120,13 +148,33 @@ void FindingsPanel::choose(QListWidgetItem* item, bool focus) {
     if (item == nullptr) return;
     if (!focus) mark();
     const QVariant index = item->data(kFindingRole);
-    if (!index.isValid()) return;
+    if (!index.isValid()) {
+        if (focus) announcer_->say("no findings: nothing to go to");
+        return;
+    }
     const LevelFinding& finding = findings_.at(static_cast<std::size_t>(index.toInt()));
-    if (finding.cells.empty() || !inField(finding.cells.front())) return;
+    if (finding.cells.empty() || !inField(finding.cells.front())) {
+        if (focus) announcer_->say("this finding has no cell on the field to go to");
+        return;
+    }
     emit cellChosen(finding.cells.front(), focus);
 }
 
 bool FindingsPanel::eventFilter(QObject* watched, QEvent* event) {
+    // A list says nothing when a key would take it past an end.
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const int row = list_->currentRow();
+        const bool plain = key->modifiers() == Qt::NoModifier;
+        const int k = key->key();
+        if (plain && row == list_->count() - 1 &&
+            (k == Qt::Key_Down || k == Qt::Key_PageDown || k == Qt::Key_End)) {
+            announcer_->say("end of the list");
+        } else if (plain && row == 0 &&
+                   (k == Qt::Key_Up || k == Qt::Key_PageUp || k == Qt::Key_Home)) {
+            announcer_->say("top of the list");
+        }
+    }
     // A list that takes the focus with its current item already set says only how many items
     // it has; the item is the focus a screen reader should read.
     // Sent after the list's own focus event, which Qt sends once this one is handled.

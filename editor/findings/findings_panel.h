@@ -13,6 +13,7 @@ class QListWidgetItem;
 
 namespace trellin {
 
+class Announcer;
 class FieldDocument;
 
 // The Check window, beside the editor's window: lists the findings of the document's field
@@ -20,9 +21,12 @@ class FieldDocument;
 // shown the list follows every change of the field, and marksChanged() names the cells the
 // findings are about, each marked as a fault or a question to play-test, those of the current
 // item as chosen; hidden, it names none. A screen reader hears each item after "error:" or
-// "play-test:". Moving through the list reports the finding's first cell through
-// cellChosen(); choosing an item (Enter, double click) does so with `focus` set, for the field
-// to take the keyboard. Changes nothing in the document.
+// "play-test:", the ends of the list when a key would go past them, and why choosing an item
+// went nowhere; when a change of the field changes the findings, findingsChanged() tells how
+// in words, for the window to say after the change's own sentence. Moving through the list
+// reports the finding's first cell through cellChosen(); choosing an item (Enter, double
+// click) does so with `focus` set, for the field to take the keyboard. Changes nothing in the
+// document.
 // Requires: `document` outlives the panel.
 class FindingsPanel : public QDialog {
     Q_OBJECT
@@ -38,14 +42,17 @@ public:
 signals:
     void cellChosen(Cell cell, bool focus);
     void marksChanged(const std::vector<FieldMark>& marks);
+    // E.g. "2 findings now: box at column 3, row 5 is unreachable by these rules".
+    void findingsChanged(const QString& words);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // Runs the check again and shows its findings, keeping the current row where it can.
-    void refresh();
+    // Runs the check again and shows its findings, keeping the current row where it can;
+    // with `tell`, says how they changed, if they did.
+    void refresh(bool tell);
     void choose(QListWidgetItem* item, bool focus);
     // Tells the findings' marks, the current item's chosen.
     void mark();
@@ -55,6 +62,7 @@ private:
     FieldDocument& document_;
     QListWidget* list_ = nullptr;
     std::vector<LevelFinding> findings_;
+    Announcer* announcer_ = nullptr;
     bool placed_ = false;
 };
 

@@ -457,6 +457,8 @@ void MainWindow::checkLevel() {
         if (findingsPanel_ == nullptr) {
             findingsPanel_ = new FindingsPanel(*document_, this);
             connect(findingsPanel_, &FindingsPanel::marksChanged, fieldView_, &FieldView::setMarks);
+            connect(findingsPanel_, &FindingsPanel::findingsChanged, announcer_,
+                    &Announcer::follow);
             connect(findingsPanel_, &FindingsPanel::cellChosen, this,
                     [this](Cell cell, bool focus) {
                         fieldView_->setCursorCell(cell);

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include <QAccessible>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
 
+#include "editor/field/announcer.h"
 #include "editor/findings/findings_panel.h"
 #include "level/checks/map_check.h"
+#include "level/formats/map_format.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/reach_maps.h"
+#include "tests/support/temp_dir.h"
 
 namespace trellin {
 namespace {
@@ -176,6 +181,72 @@ TEST_F(CheckTest, FaultsAreFramedSolidQuestionsDashedAndTheChosenFindingThicker)
     std::string left;
     for (int y = 0; y < 16; ++y) left += box.pixelColor(0, y) == red ? '#' : '.';
     EXPECT_EQ(left, dashed);
+}
+
+TEST_F(CheckTest, TheListSaysItsEndsWhyReturnWentNowhereAndHowTheFindingsChanged) {
+    const MapGrid enemy = drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P.E$H"});
+    mainWindow.document().layField(enemy);
+    pressCheck(field());
+    QListWidget* list = mainWindow.findingsPanel()->list();
+    auto* panelVoice = mainWindow.findingsPanel()->findChild<Announcer*>();
+    ASSERT_NE(panelVoice, nullptr);
+    const auto heardAfter = [&](Announcer* voice, QWidget* target, Qt::Key key,
+                                Qt::KeyboardModifiers modifiers = {}) {
+        QSignalSpy spoken(voice, &Announcer::spoken);
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+        std::vector<std::string> said;
+        for (const QList<QVariant>& args : spoken)
+            said.push_back(args.at(0).toString().toStdString());
+        return said;
+    };
+    using Said = std::vector<std::string>;
+    EXPECT_EQ(heardAfter(panelVoice, list, Qt::Key_Up), Said{"top of the list"});
+    EXPECT_EQ(heardAfter(panelVoice, list, Qt::Key_Down), Said{});
+    EXPECT_EQ(heardAfter(panelVoice, list, Qt::Key_Down), Said{"end of the list"});
+    EXPECT_EQ(heardAfter(panelVoice, list, Qt::Key_End), Said{"end of the list"});
+
+    // Changes made in the editor's window are told there, after the change's own sentence.
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    field()->setFocus(Qt::OtherFocusReason);
+    field()->setCursorCell({3, 20});
+    EXPECT_EQ(heardAfter(mainWindow.announcer(), field(), Qt::Key_Delete),
+              Said{"cleared, column 3, row 20; no findings now"});
+    EXPECT_EQ(listed(), std::vector<std::string>{"no findings"});
+    EXPECT_EQ(
+        heardAfter(mainWindow.announcer(), field(), Qt::Key_Z, Qt::ControlModifier),
+        Said{"undo: cleared, column 3, row 20, 1 cell; 2 findings now: box at column 4, row 20 is "
+             "reached only past the enemy at column 3, row 20: play-test it; the way out (row 1) "
+             "is reached only in a walk past an enemy by these rules: play-test it"});
+    // Bricks laid where they change no finding: nothing more is said.
+    field()->setCursorCell({1, 1});
+    EXPECT_EQ(heardAfter(mainWindow.announcer(), field(), Qt::Key_Space),
+              Said{"5 кирпичи laid, column 1, row 1"});
+
+    // Return where there is no cell to go to says so. Only a file brings a border cell.
+    MapGrid border = enemy;
+    border.set(3, 20, 0);
+    border.set(21, 3, 5);
+    const TempDir dir;
+    const std::string path = dir.file("border.trq");
+    writeBytes(path, formatMap(border));
+    if (mainWindow.document().isModified()) prompts.closeAnswers.push_back(CloseAnswer::Discard);
+    prompts.answers.push_back(QString::fromStdString(path));
+    mainWindow.openMapButton()->click();
+    ASSERT_EQ(mainWindow.document().grid(), border);
+    pressCheck(field());
+    ASSERT_EQ(listed(),
+              std::vector<std::string>{"cell 21,3 holds 5, which the level code leaves out"});
+    EXPECT_EQ(heardAfter(panelVoice, list, Qt::Key_Return),
+              Said{"this finding has no cell on the field to go to"});
+    border.set(21, 3, 0);
+    writeBytes(path, formatMap(border));
+    if (mainWindow.document().isModified()) prompts.closeAnswers.push_back(CloseAnswer::Discard);
+    prompts.answers.push_back(QString::fromStdString(path));
+    mainWindow.openMapButton()->click();
+    ASSERT_EQ(listed(), std::vector<std::string>{"no findings"});
+    EXPECT_EQ(heardAfter(panelVoice, list, Qt::Key_Return), Said{"no findings: nothing to go to"});
 }
 
 }  // namespace
