@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace trellin {
 namespace {
@@ -68,24 +69,28 @@ struct Graph {
     }
 };
 
-Graph buildGraph(const Field& field, const Bound& bound, bool rescueIsLadder) {
-    const auto ladder = [&](int i) {
-        return field[i] == Terrain::Ladder || (rescueIsLadder && field[i] == Terrain::Rescue);
-    };
-    const auto maybeSolid = [&](int i) {
-        return field[i] == Terrain::Concrete || field[i] == Terrain::Bricks;
-    };
-    const auto alwaysSolid = [&](int i) {
-        return field[i] == Terrain::Concrete || (field[i] == Terrain::Bricks && !bound.dug[i]);
-    };
+// The moves of a bound, cell by cell: what the graph's nodes and edges are.
+struct Moves {
+    const Field& field;
+    const Bound& bound;
+    bool rescueIsLadder;
 
-    Graph g;
-    for (int i = 0; i < kCells; ++i) {
-        g.node[i] =
-            !alwaysSolid(i) && (bound.kind != BoundKind::Lower || field[i] != Terrain::Enemy);
+    bool ladder(int i) const {
+        return field[i] == Terrain::Ladder || (rescueIsLadder && field[i] == Terrain::Rescue);
     }
-    for (int i = 0; i < kCells; ++i) {
-        if (!g.node[i]) continue;
+    bool maybeSolid(int i) const {
+        return field[i] == Terrain::Concrete || field[i] == Terrain::Bricks;
+    }
+    bool alwaysSolid(int i) const {
+        return field[i] == Terrain::Concrete || (field[i] == Terrain::Bricks && !bound.dug[i]);
+    }
+    bool node(int i) const {
+        return !alwaysSolid(i) && (bound.kind != BoundKind::Lower || field[i] != Terrain::Enemy);
+    }
+    // Sets the moves out of cell `i` anew. Only the cell and the one below it decide them.
+    [[gnu::always_inline]] void link(Graph& g, int i) const {
+        g.count[i] = 0;
+        if (!g.node[i]) return;
         const int x = columnOf(i);
         const int y = rowOf(i);
         const bool bottom = y == kSide;
@@ -102,28 +107,14 @@ Graph buildGraph(const Field& field, const Bound& bound, bool rescueIsLadder) {
         }
         if (falls) g.add(i, below);
     }
-    return g;
-}
+};
 
-// The cells reachable from `start`, itself included.
-Flags reachedFrom(const Graph& g, int start) {
-    Flags seen{};
-    std::array<std::int16_t, kCells> queue{};
-    int head = 0;
-    int tail = 0;
-    seen[start] = true;
-    queue[tail++] = static_cast<std::int16_t>(start);
-    while (head < tail) {
-        const int i = queue[head++];
-        for (int k = 0; k < g.count[i]; ++k) {
-            const int j = g.next[i][k];
-            if (!seen[j]) {
-                seen[j] = true;
-                queue[tail++] = static_cast<std::int16_t>(j);
-            }
-        }
-    }
-    return seen;
+Graph buildGraph(const Field& field, const Bound& bound, bool rescueIsLadder) {
+    const Moves moves{field, bound, rescueIsLadder};
+    Graph g;
+    for (int i = 0; i < kCells; ++i) g.node[i] = moves.node(i);
+    for (int i = 0; i < kCells; ++i) moves.link(g, i);
+    return g;
 }
 
 struct Components {
@@ -203,36 +194,66 @@ bool standsOffRope(const Field& field, int i, bool rescueIsLadder) {
     return ladder(below) || field[below] == Terrain::Bricks || field[below] == Terrain::Concrete;
 }
 
-// The graph of `bound` from `from`. For the upper bound it first grows `bound.dug` to the
-// least fixed point of the header's rule, seen from `from`: each round adds every brick dug
-// from a cell the graph of the round before reaches, until a round adds none. A brick added
-// within a round may free the one below it in the same round, which is still inside the
-// least fixed point, so the rounds end there.
+// The graph of `bound` and the cells it reaches from `from`. For the upper bound it grows
+// `bound.dug` to the least fixed point of the header's rule, seen from `from`, in one search:
+// a brick's rule can come true only when a cell to dig it from is first reached or the brick
+// above it is dug, so each of those tries the bricks it concerns, and a brick dug links its
+// cell and the four around it anew (the only cells whose moves or whose moves' ends it
+// changes) and searches on from those already reached.
 Reached settle(const Field& field, Bound& bound, bool rescueIsLadder, int from) {
-    for (;;) {
-        Reached r{buildGraph(field, bound, rescueIsLadder), {}};
-        r.cells = reachedFrom(r.graph, from);
-        if (bound.kind != BoundKind::Upper) return r;
-        bool added = false;
-        for (int i = kSide; i < kCells; ++i) {
-            if (field[i] != Terrain::Bricks || bound.dug[i]) continue;
-            const int above = i - kSide;
-            if (field[above] == Terrain::Concrete ||
-                (field[above] == Terrain::Bricks && !bound.dug[above])) {
-                continue;
-            }
-            const int x = columnOf(i);
-            for (const int side : {-1, 1}) {
-                if (x + side < 1 || x + side > kSide) continue;
-                const int stand = above + side;
-                if (r.cells[stand] && standsOffRope(field, stand, rescueIsLadder)) {
-                    bound.dug[i] = true;
-                    added = true;
-                    break;
-                }
+    const Moves moves{field, bound, rescueIsLadder};
+    Reached r{buildGraph(field, bound, rescueIsLadder), {}};
+    // Each cell once when first reached, and again when a dig relinks it: five a brick at most.
+    std::array<std::int16_t, kCells * 6> queue{};
+    int head = 0;
+    int tail = 0;
+    const auto push = [&](int i) {
+        queue[static_cast<std::size_t>(tail++)] = static_cast<std::int16_t>(i);
+    };
+    std::array<std::int16_t, kCells> digs{};
+    int digCount = 0;
+    // Brick `i`, when its rule holds now.
+    const auto tryDig = [&](int i) {
+        if (i < kSide || i >= kCells || field[i] != Terrain::Bricks || bound.dug[i]) return;
+        const int above = i - kSide;
+        if (moves.alwaysSolid(above)) return;
+        const int x = columnOf(i);
+        for (const int side : {-1, 1}) {
+            if (x + side < 1 || x + side > kSide) continue;
+            const int stand = above + side;
+            if (r.cells[stand] && standsOffRope(field, stand, rescueIsLadder)) {
+                bound.dug[i] = true;
+                digs[static_cast<std::size_t>(digCount++)] = static_cast<std::int16_t>(i);
+                return;
             }
         }
-        if (!added) return r;
+    };
+    const auto reach = [&](int i) {
+        r.cells[i] = true;
+        push(i);
+        if (bound.kind != BoundKind::Upper || rowOf(i) == kSide) return;
+        if (columnOf(i) > 1) tryDig(i + kSide - 1);
+        if (columnOf(i) < kSide) tryDig(i + kSide + 1);
+    };
+    reach(from);
+    for (;;) {
+        while (head < tail) {
+            const int i = queue[static_cast<std::size_t>(head++)];
+            for (int k = 0; k < r.graph.count[i]; ++k) {
+                const int j = r.graph.next[i][k];
+                if (!r.cells[j]) reach(j);
+            }
+        }
+        if (digCount == 0) return r;
+        const int b = digs[static_cast<std::size_t>(--digCount)];
+        tryDig(b + kSide);
+        r.graph.node[b] = true;
+        const int x = columnOf(b);
+        for (const int i : {b, b - kSide, b + kSide, x > 1 ? b - 1 : -1, x < kSide ? b + 1 : -1}) {
+            if (i < 0 || i >= kCells) continue;
+            moves.link(r.graph, i);
+            if (r.cells[i]) push(i);
+        }
     }
 }
 
@@ -278,7 +299,9 @@ std::array<int, 2> boxesApart(const Graph& g, const Components& comp,
     return {-1, -1};
 }
 
-BoundVerdict judge(const Field& field, Bound bound, int start, const std::vector<int>& boxes) {
+// With `cellsOnly`, only `reached` is worked out (and, with no box, the way out).
+BoundVerdict judge(const Field& field, Bound bound, int start, const std::vector<int>& boxes,
+                   bool cellsOnly = false) {
     BoundVerdict v;
     if (boxes.empty()) {
         v.reached = settle(field, bound, true, start).cells;
@@ -291,6 +314,7 @@ BoundVerdict judge(const Field& field, Bound bound, int start, const std::vector
     const Reached before = settle(field, bound, false, start);
     const Graph& g = before.graph;
     v.reached = before.cells;
+    if (cellsOnly) return v;
     const Components comp = strongComponents(g);
 
     // The most box components any path of the component DAG passes, from each component;
@@ -340,41 +364,52 @@ BoundVerdict judge(const Field& field, Bound bound, int start, const std::vector
     return v;
 }
 
-// The enemies a walk without digging passes on its way from `start` to `goal`, as few as any
-// such walk passes, in its order: a breadth-first search that takes the moves into enemy
-// cells last (0-1 weights).
-std::vector<Cell> enemiesOnTheWay(const Field& field, int start, int goal) {
-    const Graph g = buildGraph(field, Bound{BoundKind::PastEnemies, {}}, false);
-    std::array<int, kCells> cost;
-    cost.fill(kCells + 1);
-    std::array<std::int16_t, kCells> from{};
-    from.fill(-1);
-    std::deque<int> todo;
-    cost[start] = 0;
-    todo.push_back(start);
-    while (!todo.empty()) {
-        const int i = todo.front();
-        todo.pop_front();
-        for (int k = 0; k < g.count[i]; ++k) {
-            const int j = g.next[i][k];
-            const int step = field[j] == Terrain::Enemy ? 1 : 0;
-            if (cost[i] + step >= cost[j]) continue;
-            cost[j] = cost[i] + step;
-            from[j] = static_cast<std::int16_t>(i);
-            if (step == 0) {
-                todo.push_front(j);
-            } else {
-                todo.push_back(j);
+// The walks without digging from the start that pass as few enemy cells as any: a
+// breadth-first search that takes the moves into enemy cells last (0-1 weights), once for
+// every goal.
+class EnemyPaths {
+public:
+    EnemyPaths(const Field& field, int start) : field_(field), start_(start) {
+        const Graph g = buildGraph(field, Bound{BoundKind::PastEnemies, {}}, false);
+        std::array<int, kCells> cost;
+        cost.fill(kCells + 1);
+        from_.fill(-1);
+        std::deque<int> todo;
+        cost[start] = 0;
+        todo.push_back(start);
+        while (!todo.empty()) {
+            const int i = todo.front();
+            todo.pop_front();
+            for (int k = 0; k < g.count[i]; ++k) {
+                const int j = g.next[i][k];
+                const int step = field[j] == Terrain::Enemy ? 1 : 0;
+                if (cost[i] + step >= cost[j]) continue;
+                cost[j] = cost[i] + step;
+                from_[j] = static_cast<std::int16_t>(i);
+                if (step == 0) {
+                    todo.push_front(j);
+                } else {
+                    todo.push_back(j);
+                }
             }
         }
     }
-    std::vector<Cell> enemies;
-    for (int i = goal; i >= 0 && i != start; i = from[i]) {
-        if (field[i] == Terrain::Enemy) enemies.push_back({columnOf(i), rowOf(i)});
+
+    // The enemies on such a walk to `goal`, in its order.
+    std::vector<Cell> to(int goal) const {
+        std::vector<Cell> enemies;
+        for (int i = goal; i >= 0 && i != start_; i = from_[i]) {
+            if (field_[i] == Terrain::Enemy) enemies.push_back({columnOf(i), rowOf(i)});
+        }
+        std::reverse(enemies.begin(), enemies.end());
+        return enemies;
     }
-    std::reverse(enemies.begin(), enemies.end());
-    return enemies;
-}
+
+private:
+    const Field& field_;
+    int start_;
+    std::array<std::int16_t, kCells> from_{};
+};
 
 ReachFinding::Severity severityOf(bool lower, bool upper) {
     if (lower) return ReachFinding::Severity::Certain;
@@ -479,10 +514,23 @@ std::vector<ReachFinding> checkReach(const MapGrid& grid) {
     if (players != 1) return {};
 
     const BoundVerdict lower = judge(field, Bound{}, start, boxes);
-    // With no enemy, the walks past enemies are the lower bound's.
+    const bool allCertain =
+        lower.oneWalk && lower.wayOut &&
+        std::all_of(boxes.begin(), boxes.end(), [&](int b) { return lower.reached[b]; });
+    // The upper bound holds all the lower one does.
+    const BoundVerdict upper =
+        allCertain ? lower : judge(field, Bound{BoundKind::Upper, {}}, start, boxes);
+    // Walks past enemies tell only what a play-test waits on; with no enemy they are the lower
+    // bound's.
+    const bool walkPlayTest =
+        !allCertain && (upper.wayOut != lower.wayOut || upper.oneWalk != lower.oneWalk);
+    const bool boxPlayTest = !allCertain && std::any_of(boxes.begin(), boxes.end(), [&](int b) {
+        return upper.reached[b] && !lower.reached[b];
+    });
     const BoundVerdict past =
-        enemies ? judge(field, Bound{BoundKind::PastEnemies, {}}, start, boxes) : lower;
-    const BoundVerdict upper = judge(field, Bound{BoundKind::Upper, {}}, start, boxes);
+        enemies && (walkPlayTest || boxPlayTest)
+            ? judge(field, Bound{BoundKind::PastEnemies, {}}, start, boxes, !walkPlayTest)
+            : lower;
     // What a play-test finding waits on: an enemy when walking past enemies does it.
     const auto hurdleOf = [](Severity severity, bool pastEnemies) {
         if (severity != Severity::PlayTest) return Hurdle::None;
@@ -495,6 +543,7 @@ std::vector<ReachFinding> checkReach(const MapGrid& grid) {
                  hurdleOf(severity, past.wayOut)}};
     }
 
+    std::optional<EnemyPaths> enemyPaths;
     std::vector<ReachFinding> findings;
     auto worst = Severity::Certain;
     for (const int b : boxes) {
@@ -502,7 +551,10 @@ std::vector<ReachFinding> checkReach(const MapGrid& grid) {
         worst = std::max(worst, severity);
         ReachFinding box{ReachFinding::Kind::Box, severity, cellOf(b),
                          hurdleOf(severity, past.reached[b])};
-        if (box.hurdle == Hurdle::Enemy) box.others = enemiesOnTheWay(field, start, b);
+        if (box.hurdle == Hurdle::Enemy) {
+            if (!enemyPaths) enemyPaths.emplace(field, start);
+            box.others = enemyPaths->to(b);
+        }
         findings.push_back(std::move(box));
     }
     const auto oneWalk = severityOf(lower.oneWalk, upper.oneWalk);
