@@ -69,9 +69,18 @@ void BM_CheckReach(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckReach)->Unit(benchmark::kMicrosecond);
 
-// The most rounds of digging found: a field of bricks under an open row 1, a box at the
-// bottom. Each round of the upper bound's digging opens one more row from the one above it,
-// so the bound is built 19 times over a graph that grows to the whole field.
+// The checkerboard with an enemy beside the start: no walk without digging gets past it, so
+// all three graphs are searched, and each of the 200 boxes names the enemy on its way.
+void BM_CheckReachPastEnemy(benchmark::State& state) {
+    MapGrid g = reachWorstMap();
+    g.set(2, 20, -5);
+    for (auto _ : state) benchmark::DoNotOptimize(checkReach(g));
+}
+BENCHMARK(BM_CheckReachPastEnemy)->Unit(benchmark::kMicrosecond);
+
+// The most digging found: a field of bricks under an open row 1, a box at the bottom. Every
+// brick but row 20's is dug, one row opening the next, over a graph that grows to the whole
+// field.
 MapGrid reachDiggingMap() {
     MapGrid g;
     for (int y = 2; y <= 20; ++y) {
