@@ -17,17 +17,6 @@ namespace {
 // bytes, one of the whole field a few kilobytes.
 constexpr int kHistorySteps = 10'000;
 
-// The square drawTile() draws for the material, made once.
-const SquareBits& squareOfMaterial(const Material& material) {
-    static const auto squares = [] {
-        std::array<SquareBits, kMaterialCount> all;
-        for (const Material& m : materials())
-            all[static_cast<std::size_t>(m.position)] = squareOfTile(m.tile);
-        return all;
-    }();
-    return squares[static_cast<std::size_t>(material.position)];
-}
-
 QString words(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QString cellsWords(std::size_t count) {
@@ -261,9 +250,9 @@ void FieldDocument::redrawCell(FieldEdit& edit, Cell cell) {
 }
 
 void FieldDocument::drawMaterial(FieldEdit& edit, Cell cell, const Material& material) {
-    const SquareBits& square = squareOfMaterial(material);
-    edit.touch(cell, square);
-    picture_.setSquare(cell, square);
+    const auto tile = static_cast<FieldPicture::TileIndex>(material.position);
+    edit.touch(cell, tile);
+    picture_.setTile(cell, tile);
     if (material.position == kSpacePosition && !spaceDrawn_) {
         spaceDrawn_ = true;
         emit spaceFirstDrawn();

@@ -11,7 +11,7 @@ FieldEdit::FieldEdit(const MapGrid& grid, const FieldPicture& picture)
     touches_.reserve(std::size_t{MapGrid::kField} * MapGrid::kField);
 }
 
-void FieldEdit::touch(Cell cell, const SquareBits& drawn) {
+void FieldEdit::touch(Cell cell, FieldPicture::TileIndex drawn) {
     if (!MapGrid::contains(cell.x, cell.y)) return;
     std::uint16_t& place = touched_[index(cell)];
     if (place != 0) {
@@ -19,7 +19,7 @@ void FieldEdit::touch(Cell cell, const SquareBits& drawn) {
         return;
     }
     // Only the square before is read: the one drawn is known.
-    touches_.push_back({picture_.square(cell), drawn});
+    touches_.push_back({picture_.tileAt(cell), drawn});
     place = static_cast<std::uint16_t>(touches_.size());
 }
 
@@ -29,17 +29,18 @@ std::vector<CellChange> FieldEdit::changes() const {
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
             const Cell cell{x, y};
-            CellChange change{cell, before_.at(x, y), grid_.at(x, y), {}, {}};
+            CellChange change{cell, before_.at(x, y), grid_.at(x, y), FieldPicture::kBlank,
+                              FieldPicture::kBlank};
             if (const std::uint16_t place = touched_[index(cell)]; place != 0) {
                 const Touch& touch = touches_[place - 1u];
-                change.oldSquare = touch.before;
-                // A square outside the picture stays white whatever is drawn.
-                change.newSquare = inField(cell) ? touch.drawn : touch.before;
+                change.oldTile = touch.before;
+                // A square outside the picture stays blank whatever is drawn.
+                change.newTile = inField(cell) ? touch.drawn : touch.before;
             } else if (change.oldValue == change.newValue) {
                 continue;
-            }  // else untouched: its square did not change, and two equal squares are never
+            }  // else untouched: its square did not change, and two equal tiles are never
                // written
-            if (change.oldValue != change.newValue || change.oldSquare != change.newSquare) {
+            if (change.oldValue != change.newValue || change.oldTile != change.newTile) {
                 changes.push_back(change);
             }
         }

@@ -17,20 +17,20 @@ namespace trellin {
 
 class FieldDocument;
 
-// One cell that a step of the field's history changed: its value and its square of the
-// field picture, before and after.
+// One cell that a step of the field's history changed: its value and the tile its square of
+// the field picture shows, before and after.
 struct CellChange {
     Cell cell;
     std::int32_t oldValue = 0;
     std::int32_t newValue = 0;
-    SquareBits oldSquare;
-    SquareBits newSquare;
+    FieldPicture::TileIndex oldTile = FieldPicture::kBlank;
+    FieldPicture::TileIndex newTile = FieldPicture::kBlank;
 };
 
 // One step of the field's history, pushed once its changes have been made: the first
 // redo() leaves them as they are; undo() and later redo() put back the values and the
-// squares, pixel for pixel, through the document, which tells its views. A square is
-// written only where it changed, so a step that changed values alone never creates the
+// squares' tiles, pixel for pixel, through the document, which tells its views. A square is
+// written only where its tile changed, so a step that changed values alone never creates the
 // picture. A step given a SelectionStep also puts back the selection. Throws nothing but
 // std::bad_alloc.
 // Requires: `document` outlives the command.
@@ -50,30 +50,18 @@ public:
     const QString& spoken() const { return spoken_; }
 
 private:
-    // What the step did to one cell. Cells repeat it (a fill does the same to hundreds) and
-    // squares repeat (a fill draws one tile hundreds of times), so each is kept once and
-    // the cells refer to it.
+    // What the step did to one cell.
     struct Change {
         std::int32_t oldValue;
         std::int32_t newValue;
-        std::uint16_t oldSquare;
-        std::uint16_t newSquare;
-        friend bool operator==(const Change&, const Change&) = default;
+        FieldPicture::TileIndex oldTile;
+        FieldPicture::TileIndex newTile;
     };
-    // While the step is made: where each square and change kept is found.
-    struct Lookup {
-        std::vector<std::uint16_t> squares;
-        std::vector<std::uint16_t> changes;
-    };
-    std::uint16_t squareIndex(Lookup& lookup, const SquareBits& bits);
-    std::uint16_t changeIndex(Lookup& lookup, const Change& change);
     void apply(bool forward);
 
     FieldDocument& document_;
     std::bitset<MapGrid::kSize * MapGrid::kSize> changed_;  // by grid index
-    std::vector<std::uint16_t> changeOfCell_;               // one per changed cell, in grid order
-    std::vector<Change> changes_;
-    std::vector<SquareBits> squares_;
+    std::vector<Change> changes_;                           // one per changed cell, in grid order
     // Only pastes and moves carry one: a pointer keeps every other step small.
     std::unique_ptr<const SelectionStep> selection_;
     bool pending_ = true;

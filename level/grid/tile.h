@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "level/grid/geometry.h"
@@ -26,29 +25,8 @@ struct SquareBits {
 
     // Requires: 0 <= x, y < kCellPixels.
     bool isWhite(int x, int y) const { return (rows[y] >> (15 - x)) & 1u; }
-    // The rows as four words: a step compares and hashes squares hundreds of times.
-    constexpr std::array<std::uint64_t, 4> words() const {
-        return std::bit_cast<std::array<std::uint64_t, 4>>(rows);
-    }
-    friend constexpr bool operator==(const SquareBits& a, const SquareBits& b) {
-        const std::array<std::uint64_t, 4> x = a.words();
-        const std::array<std::uint64_t, 4> y = b.words();
-        return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
-    }
+    friend bool operator==(const SquareBits&, const SquareBits&) = default;
 };
-
-// A hash of a square's bits: each bit of it, high or low, depends on every bit of the square.
-constexpr std::uint64_t hashOf(const SquareBits& bits) {
-    const std::array<std::uint64_t, 4> w = bits.words();
-    std::uint64_t h = w[0] * 0x9e3779b97f4a7c15ull ^ w[1] * 0xc2b2ae3d27d4eb4full ^
-                      w[2] * 0x165667b19e3779f9ull ^ w[3] * 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    h *= 0xc4ceb9fe1a85ec53ull;
-    h ^= h >> 33;
-    return h;
-}
 
 // The one way a tile becomes pixels, wherever it is shown: each tile pixel a 2 x 2 block of
 // the cell's square.

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::uint8_t kWhite = 255;
 constexpr std::uint8_t kBlack = 0;
+constexpr std::uint32_t kWhiteWord = 0xffffffffu;
+constexpr std::uint32_t kBlackWord = 0xff000000u;
 
 constexpr SquareBits kWhiteSquare = [] {
     SquareBits bits;
@@ -16,48 +18,67 @@ constexpr SquareBits kWhiteSquare = [] {
     return bits;
 }();
 
-// Eight pixels of a bit row, the most significant bit leftmost, as eight bytes.
-constexpr auto kBytesOfBits = [] {
-    std::array<std::array<std::uint8_t, 8>, 256> table{};
-    for (unsigned bits = 0; bits < 256; ++bits) {
-        for (unsigned i = 0; i < 8; ++i) table[bits][i] = (bits >> (7 - i)) & 1u ? kWhite : kBlack;
+// The squares a picture can show, ready as bytes and as words: the blank first, then each
+// material's tile in palette order. Made once; a drawing only copies rows of them.
+struct ReadySquares {
+    static constexpr int kPixels = kCellPixels * kCellPixels;
+    std::array<SquareBits, kMaterialCount + 1> bits;
+    std::array<std::array<std::uint8_t, kPixels>, kMaterialCount + 1> bytes;
+    std::array<std::array<std::uint32_t, kPixels>, kMaterialCount + 1> words;
+
+    ReadySquares() {
+        bits[0] = kWhiteSquare;
+        for (const Material& m : materials()) {
+            bits[static_cast<std::size_t>(m.position) + 1] = squareOfTile(m.tile);
+        }
+        for (std::size_t s = 0; s < bits.size(); ++s) {
+            for (int y = 0; y < kCellPixels; ++y) {
+                for (int x = 0; x < kCellPixels; ++x) {
+                    const bool white = bits[s].isWhite(x, y);
+                    const auto i = static_cast<std::size_t>(y * kCellPixels + x);
+                    bytes[s][i] = white ? kWhite : kBlack;
+                    words[s][i] = white ? kWhiteWord : kBlackWord;
+                }
+            }
+        }
     }
-    return table;
-}();
+};
 
-constexpr std::uint32_t kWhiteWord = 0xffffffffu;
-constexpr std::uint32_t kBlackWord = 0xff000000u;
-
-// The same as 32-bit words.
-constexpr auto kWordsOfBits = [] {
-    std::array<std::array<std::uint32_t, 8>, 256> table{};
-    for (unsigned bits = 0; bits < 256; ++bits) {
-        for (unsigned i = 0; i < 8; ++i)
-            table[bits][i] = (bits >> (7 - i)) & 1u ? kWhiteWord : kBlackWord;
-    }
-    return table;
-}();
-
-void writeRow(std::uint32_t* line, unsigned row) {
-    std::memcpy(line, kWordsOfBits[row >> 8].data(), 8 * sizeof(std::uint32_t));
-    std::memcpy(line + 8, kWordsOfBits[row & 0xffu].data(), 8 * sizeof(std::uint32_t));
+const ReadySquares& ready() {
+    static const ReadySquares squares;
+    return squares;
 }
 
-// A bit row as the square's 16 pixels: two 8-byte copies, fewer steps than building them.
-void writeRow(std::uint8_t* line, unsigned row) {
-    std::memcpy(line, kBytesOfBits[row >> 8].data(), 8);
-    std::memcpy(line + 8, kBytesOfBits[row & 0xffu].data(), 8);
+std::size_t slotOf(FieldPicture::TileIndex tile) { return static_cast<std::size_t>(tile + 1); }
+
+// Copies a ready square's rows into the picture at (left, top).
+template <typename Pixel>
+void copySquare(Pixel* picture, const Pixel* square, const Square& sq) {
+    Pixel* to = picture + static_cast<std::size_t>(sq.top) * FieldPicture::kSize +
+                static_cast<std::size_t>(sq.left);
+#pragma GCC unroll 16
+    for (int dy = 0; dy < kCellPixels; ++dy) {
+        std::memcpy(to, square, kCellPixels * sizeof(Pixel));
+        to += FieldPicture::kSize;
+        square += kCellPixels;
+    }
 }
 
 }  // namespace
 
-bool FieldPicture::inside(const Square& sq) {
-    return sq.left >= 0 && sq.top >= 0 && sq.right <= kSize && sq.bottom <= kSize;
+bool FieldPicture::inside(Cell cell) {
+    // Squares lie on the 16-pixel grid, so one not inside the picture lies wholly outside.
+    return cell.x >= 1 && cell.y >= 1 && cell.x <= kCells && cell.y <= kCells;
+}
+
+std::size_t FieldPicture::indexOf(Cell cell) {
+    return static_cast<std::size_t>(cellIndex(cell, kCells));
 }
 
 void FieldPicture::create() {
-    if (exists()) return;
-    squares_.assign(std::size_t{kCells} * kCells, kWhiteSquare);
+    if (exists_) return;
+    exists_ = true;
+    tiles_.fill(kBlank);
     if (withScreenPixels_) {
         screenPixels_.assign(std::size_t{kSize} * kSize, kWhiteWord);
         pixelsStale_ = true;
@@ -78,39 +99,6 @@ const std::uint8_t* FieldPicture::pixels() const {
     return pixels_.data();
 }
 
-const FieldPicture::ReadySquare& FieldPicture::readySquare(const SquareBits& bits) {
-    const auto same = [&bits](const ReadySquare& ready) {
-        return ready.made && ready.bits == bits;
-    };
-    if (!ready_.empty() && same(ready_[lastReady_])) return ready_[lastReady_];
-    const std::uint64_t hash = hashOf(bits);
-    if (ready_.empty()) {
-        ready_.resize(std::size_t{2} << kReadySetBits);
-        replaced_.assign(std::size_t{1} << kReadySetBits, 0);
-    }
-    const auto set = static_cast<std::size_t>(hash >> (64 - kReadySetBits));
-    ReadySquare* const places = &ready_[2 * set];
-    for (int i = 0; i < 2; ++i) {
-        if (same(places[i])) {
-            replaced_[set] = static_cast<std::uint8_t>(1 - i);
-            lastReady_ = 2 * set + static_cast<std::size_t>(i);
-            return places[i];
-        }
-    }
-    lastReady_ = 2 * set + replaced_[set];
-    ReadySquare& made = places[replaced_[set]];
-    replaced_[set] = static_cast<std::uint8_t>(1 - replaced_[set]);
-    made.made = true;
-    made.bits = bits;
-    for (int dy = 0; dy < kCellPixels; ++dy)
-        writeRow(made.words.data() + dy * kCellPixels, bits.rows[static_cast<std::size_t>(dy)]);
-    return made;
-}
-
-std::size_t FieldPicture::indexOf(Cell cell) {
-    return static_cast<std::size_t>(cellIndex(cell, kCells));
-}
-
 bool FieldPicture::isWhite(int px, int py) const {
     if (!exists() || px < 0 || py < 0 || px >= kSize || py >= kSize) return true;
     const std::size_t i = static_cast<std::size_t>(py) * kSize + static_cast<std::size_t>(px);
@@ -118,47 +106,32 @@ bool FieldPicture::isWhite(int px, int py) const {
     return pixels_[i] != kBlack;
 }
 
-void FieldPicture::drawTile(Cell cell, const Tile& tile) { setSquare(cell, squareOfTile(tile)); }
-
 bool FieldPicture::drawCode(Cell cell, std::int32_t code) {
     const Material* material = materialOfCode(code);
     if (material == nullptr) return false;
-    drawTile(cell, material->tile);
+    setTile(cell, static_cast<TileIndex>(material->position));
     return true;
 }
 
-SquareBits FieldPicture::square(Cell cell) const {
-    // Squares lie on the 16-pixel grid, so one not inside the picture lies wholly outside.
-    if (!exists() || !inside(squareOfCell(cell))) return kWhiteSquare;
-    return squares_[indexOf(cell)];
+FieldPicture::TileIndex FieldPicture::tileAt(Cell cell) const {
+    if (!exists() || !inside(cell)) return kBlank;
+    return tiles_[indexOf(cell)];
 }
 
-void FieldPicture::setSquare(Cell cell, const SquareBits& bits) {
+void FieldPicture::setTile(Cell cell, TileIndex tile) {
     create();
+    if (!inside(cell)) return;
+    tiles_[indexOf(cell)] = tile;
     const Square sq = squareOfCell(cell);
-    if (!inside(sq)) return;
-    squares_[indexOf(cell)] = bits;
     if (withScreenPixels_) {
-        // The words alone, copied ready made: the grey bytes are made from them when asked
-        // for.
+        // The words alone: the grey bytes are made from them when asked for.
         pixelsStale_ = true;
-        const std::uint32_t* from = readySquare(bits).words.data();
-        std::uint32_t* to = screenPixels_.data() + static_cast<std::size_t>(sq.top) * kSize +
-                            static_cast<std::size_t>(sq.left);
-#pragma GCC unroll 16
-        for (int dy = 0; dy < kCellPixels; ++dy) {
-            std::memcpy(to, from, kCellPixels * sizeof(std::uint32_t));
-            to += kSize;
-            from += kCellPixels;
-        }
+        copySquare(screenPixels_.data(), ready().words[slotOf(tile)].data(), sq);
         return;
     }
-#pragma GCC unroll 16
-    for (int dy = 0; dy < kCellPixels; ++dy) {
-        std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(sq.top + dy) * kSize +
-                             static_cast<std::size_t>(sq.left);
-        writeRow(line, bits.rows[static_cast<std::size_t>(dy)]);
-    }
+    copySquare(pixels_.data(), ready().bytes[slotOf(tile)].data(), sq);
 }
+
+SquareBits FieldPicture::square(Cell cell) const { return ready().bits[slotOf(tileAt(cell))]; }
 
 }  // namespace trellin

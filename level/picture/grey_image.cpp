@@ -12,8 +12,10 @@ namespace {
 constexpr std::uint8_t kWhite = 255;
 constexpr int kSide = kFieldPixels;
 
-std::uint8_t fieldPixel(const FieldPicture& picture, int x, int y) {
-    return picture.isWhite(x, y) ? kWhite : 0;
+std::uint8_t fieldPixel(const std::uint8_t* pixels, int x, int y) {
+    return pixels == nullptr
+               ? kWhite
+               : pixels[static_cast<std::size_t>(y) * kSide + static_cast<std::size_t>(x)];
 }
 
 // One field pixel's share of an output pixel along one axis.
@@ -38,7 +40,7 @@ std::vector<std::vector<Share>> boxShares(int size) {
     return shares;
 }
 
-GreyImage boxFiltered(const FieldPicture& picture, int size) {
+GreyImage boxFiltered(const std::uint8_t* pixels, int size) {
     const auto shares = boxShares(size);
     const auto n = static_cast<std::size_t>(size);
 
@@ -47,7 +49,7 @@ GreyImage boxFiltered(const FieldPicture& picture, int size) {
     for (int y = 0; y < kSide; ++y) {
         for (std::size_t i = 0; i < n; ++i) {
             int sum = 0;
-            for (const Share& s : shares[i]) sum += s.weight * fieldPixel(picture, s.source, y);
+            for (const Share& s : shares[i]) sum += s.weight * fieldPixel(pixels, s.source, y);
             columns[static_cast<std::size_t>(y) * n + i] = sum;
         }
     }
@@ -84,20 +86,24 @@ bool GreyImage::isBlackAndWhite() const {
 }
 
 GreyImage scaledPicture(const FieldPicture& picture, int scale) {
+    return scaledPicture(picture.pixels(), scale);
+}
+
+GreyImage scaledPicture(const std::uint8_t* pixels, int scale) {
     if (scale < 1 || scale > kMaxPictureScale) {
         throw std::out_of_range("picture scale " + std::to_string(scale));
     }
     const auto side = static_cast<std::size_t>(kSide * scale);
     GreyImage image{kSide * scale, kSide * scale, std::vector<std::uint8_t>(side * side, kWhite)};
-    if (!picture.exists()) return image;
+    if (pixels == nullptr) return image;
 
     if (scale == 1) {
-        std::copy_n(picture.pixels(), image.bytes.size(), image.bytes.data());
+        std::copy_n(pixels, image.bytes.size(), image.bytes.data());
         return image;
     }
     // Each field row is widened once, then copied into the rows below it.
     const auto n = static_cast<std::size_t>(scale);
-    const std::uint8_t* from = picture.pixels();
+    const std::uint8_t* from = pixels;
     std::uint8_t* to = image.bytes.data();
     for (int y = 0; y < kSide; ++y, from += kSide) {
         for (std::size_t x = 0; x < kSide; ++x) std::fill_n(to + x * n, n, from[x]);
@@ -108,11 +114,15 @@ GreyImage scaledPicture(const FieldPicture& picture, int scale) {
 }
 
 GreyImage fittedPicture(const FieldPicture& picture, int size) {
+    return fittedPicture(picture.pixels(), size);
+}
+
+GreyImage fittedPicture(const std::uint8_t* pixels, int size) {
     if (size < kMinFitSize || size > kMaxFitSize) {
         throw std::out_of_range("picture size " + std::to_string(size));
     }
-    if (size >= kSide) return scaledPicture(picture, size / kSide);
-    return boxFiltered(picture, size);
+    if (size >= kSide) return scaledPicture(pixels, size / kSide);
+    return boxFiltered(pixels, size);
 }
 
 }  // namespace trellin

@@ -31,6 +31,8 @@ inline constexpr int kMaxFitSize = 2560;
 // `scale` x `scale` block: kFieldPixels * scale square. Throws std::out_of_range for a scale
 // outside 1..kMaxPictureScale.
 GreyImage scaledPicture(const FieldPicture& picture, int scale);
+// The same for kFieldPixels * kFieldPixels grey pixels in rows, or for white when null.
+GreyImage scaledPicture(const std::uint8_t* pixels, int scale);
 
 // The field picture fitted into `size` x `size` pixels, for thumbnails. Below kFieldPixels
 // it is exactly `size` square, each pixel the area-weighted mean of the field pixels it
@@ -40,5 +42,7 @@ GreyImage scaledPicture(const FieldPicture& picture, int scale);
 // `size` (321 gives 320, 2559 gives 2240). Throws std::out_of_range for a size outside
 // kMinFitSize..kMaxFitSize.
 GreyImage fittedPicture(const FieldPicture& picture, int size);
+// The same for kFieldPixels * kFieldPixels grey pixels in rows, or for white when null.
+GreyImage fittedPicture(const std::uint8_t* pixels, int size);
 
 }  // namespace trellin

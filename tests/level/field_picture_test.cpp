@@ -73,8 +73,9 @@ TEST(FieldPicture, ScreenPixelsAreTheGreyPixelsAsWords) {
         p.drawCode({2, 3}, 6);
         p.drawCode({20, 20}, -6);
         p.drawCode({21, 1}, 6);  // outside: nothing
-        p.setSquare({2, 3}, p.square({20, 20}));
-        p.drawTile({7, 1}, *tileOfCode(5));
+        p.setTile({2, 3}, p.tileAt({20, 20}));
+        p.drawCode({7, 1}, 5);
+        p.setTile({8, 1}, FieldPicture::kBlank);
     };
     draw(plain);
     draw(screen);
@@ -99,9 +100,9 @@ TEST(FieldPicture, ScreenPixelsAreTheGreyPixelsAsWords) {
                            screen.pixels()));
 }
 
-// More distinct squares than the picture keeps ready made, drawn over each other in turn:
-// the words stay the grey pixels, square by square.
-TEST(FieldPicture, ScreenPixelsFollowManyDistinctSquares) {
+// Every tile and the blank square drawn over each other in turn: the words stay the grey
+// pixels, square by square, and each square is its tile's.
+TEST(FieldPicture, ScreenPixelsFollowEveryTileDrawnOverAnother) {
     FieldPicture plain;
     FieldPicture screen(true);
     std::uint32_t seed = 12345;
@@ -109,17 +110,21 @@ TEST(FieldPicture, ScreenPixelsFollowManyDistinctSquares) {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
-    std::vector<SquareBits> kinds(40);
-    for (SquareBits& bits : kinds) {
-        for (std::uint16_t& row : bits.rows) row = static_cast<std::uint16_t>(next());
-    }
     for (int i = 0; i < 3000; ++i) {
         const Cell cell{static_cast<int>(next() % 21) + 1, static_cast<int>(next() % 21) + 1};
-        // Runs of one kind, then another, old ones coming back.
-        const SquareBits& bits = kinds[(i / 7 + (i % 3 == 0 ? 0 : i / 50)) % kinds.size()];
-        plain.setSquare(cell, bits);
-        screen.setSquare(cell, bits);
+        // Runs of one tile, then another, old ones coming back.
+        const auto tile = static_cast<FieldPicture::TileIndex>(
+            (i / 7 + (i % 3 == 0 ? 0 : i / 50)) % (kMaterialCount + 1) - 1);
+        plain.setTile(cell, tile);
+        screen.setTile(cell, tile);
         ASSERT_EQ(screen.square(cell), plain.square(cell));
+        if (inField(cell)) {
+            ASSERT_EQ(screen.tileAt(cell), tile);
+            ASSERT_EQ(screen.square(cell),
+                      tile == FieldPicture::kBlank
+                          ? stretched(Tile{{255, 255, 255, 255, 255, 255, 255, 255}})
+                          : stretched(materialAt(tile).tile));
+        }
     }
     for (int i = 0; i < FieldPicture::kSize * FieldPicture::kSize; ++i) {
         const std::uint32_t grey = plain.pixels()[i];
@@ -159,23 +164,31 @@ TEST(FieldPicture, SquaresOutsideThePictureDrawNothingButCreateIt) {
     }
 }
 
-TEST(FieldPicture, ASquareTakenAndPutBackRestoresItExactly) {
+TEST(FieldPicture, ATileTakenAndPutBackRestoresItsSquareExactly) {
     FieldPicture picture;
     picture.drawCode({5, 5}, -6);
-    const SquareBits figure = picture.square({5, 5});
+    const FieldPicture::TileIndex figure = picture.tileAt({5, 5});
+    const SquareBits figureSquare = picture.square({5, 5});
     picture.drawCode({5, 5}, 5);
     picture.drawCode({6, 5}, 2);
-    EXPECT_NE(picture.square({5, 5}), figure);
+    EXPECT_NE(picture.square({5, 5}), figureSquare);
     const SquareBits ladder = picture.square({6, 5});
-    picture.setSquare({5, 5}, figure);
+    picture.setTile({5, 5}, figure);
     EXPECT_EQ(picture.square({5, 5}), stretched(*tileOfCode(-6)));
     EXPECT_EQ(picture.square({6, 5}), ladder);  // the neighbour is untouched
+    // A code without a tile leaves the tile there.
+    EXPECT_FALSE(picture.drawCode({6, 5}, 7));
+    EXPECT_EQ(picture.tileAt({6, 5}), materialOfCode(2)->position);
 
     FieldPicture fresh;
-    fresh.setSquare({1, 1}, SquareBits{});
+    EXPECT_EQ(fresh.tileAt({1, 1}), FieldPicture::kBlank);
+    fresh.setTile({1, 1}, static_cast<FieldPicture::TileIndex>(materialOfCode(6)->position));
     ASSERT_TRUE(fresh.exists());
-    EXPECT_FALSE(fresh.isWhite(15, 15));
+    EXPECT_FALSE(fresh.isWhite(15, 13));
     EXPECT_TRUE(fresh.isWhite(16, 0));
+    EXPECT_EQ(fresh.tileAt({2, 1}), FieldPicture::kBlank);
+    fresh.setTile({1, 1}, FieldPicture::kBlank);
+    EXPECT_TRUE(fresh.isWhite(15, 13));
 }
 
 }  // namespace

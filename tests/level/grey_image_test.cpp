@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace trellin {
 namespace {
@@ -21,25 +22,25 @@ FieldPicture checkerboard() {
     return picture;
 }
 
-// Every square of the field drawn with the same 16 rows.
-FieldPicture filled(std::uint16_t row) {
-    SquareBits bits;
-    bits.rows.fill(row);
-    FieldPicture picture;
-    for (int y = 1; y <= 20; ++y) {
-        for (int x = 1; x <= 20; ++x) picture.setSquare({x, y}, bits);
+// Field pixels no tile draws, for patterns: grey bytes in rows, as a picture's pixels().
+using Pixels = std::vector<std::uint8_t>;
+
+// Every square of the field with the same 16 rows of bits, a 1 bit white.
+Pixels filled(std::uint16_t row) {
+    Pixels pixels(static_cast<std::size_t>(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            pixels[static_cast<std::size_t>(y * kSide + x)] = (row >> (15 - x % 16)) & 1u ? 255 : 0;
+        }
     }
-    return picture;
+    return pixels;
 }
 
 // White but for one black field pixel at (0, 0).
-FieldPicture onePixelAtTopLeft() {
-    SquareBits bits;
-    bits.rows.fill(0xFFFF);
-    bits.rows[0] = 0x7FFF;
-    FieldPicture picture;
-    picture.setSquare({1, 1}, bits);
-    return picture;
+Pixels onePixelAtTopLeft() {
+    Pixels pixels = filled(0xFFFF);
+    pixels[0] = 0;
+    return pixels;
 }
 
 int fieldValue(const FieldPicture& picture, int x, int y) {
@@ -107,19 +108,20 @@ TEST(FittedPicture, SizesAndTheirPixels) {
 
 TEST(FittedPicture, UniformAreasKeepTheirValue) {
     for (const int size : {16, 100, 319}) {
-        for (const auto& [picture, value] :
-             {std::pair{FieldPicture{}, 255}, {filled(0xFFFF), 255}, {filled(0), 0}}) {
-            const GreyImage image = fittedPicture(picture, size);
+        for (const std::uint8_t b : fittedPicture(FieldPicture{}, size).bytes) {
+            ASSERT_EQ(b, 255) << size;
+        }
+        for (const auto& [pixels, value] : {std::pair{filled(0xFFFF), 255}, {filled(0), 0}}) {
+            const GreyImage image = fittedPicture(pixels.data(), size);
             for (const std::uint8_t b : image.bytes) ASSERT_EQ(b, value) << size;
         }
         // The left half black: each side keeps its value; only a column straddling the
         // middle (at 319) may turn grey.
-        SquareBits black;
-        FieldPicture halves;
-        for (int y = 1; y <= 20; ++y) {
-            for (int x = 1; x <= 10; ++x) halves.setSquare({x, y}, black);
+        Pixels halves = filled(0xFFFF);
+        for (int y = 0; y < kSide; ++y) {
+            std::fill_n(halves.begin() + y * kSide, kSide / 2, std::uint8_t{0});
         }
-        const GreyImage image = fittedPicture(halves, size);
+        const GreyImage image = fittedPicture(halves.data(), size);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const double middle = size / 2.0;
@@ -137,21 +139,21 @@ TEST(FittedPicture, UniformAreasKeepTheirValue) {
 TEST(FittedPicture, KnownPatternsGiveTheirGreys) {
     // One-pixel stripes, black first: every box holds as much black as white at 16 and 160
     // (boxes of 20 and 2 pixels): 127.5 rounds to 128.
-    const FieldPicture stripes = filled(0x5555);
+    const Pixels stripes = filled(0x5555);
     for (const int size : {16, 160}) {
-        const GreyImage image = fittedPicture(stripes, size);
+        const GreyImage image = fittedPicture(stripes.data(), size);
         for (const std::uint8_t b : image.bytes) ASSERT_EQ(b, 128) << size;
     }
 
     // One black pixel at 100: the first box is 3.2 x 3.2 pixels, 1 of its 10.24 black:
     // 255 x 9.24 / 10.24 = 230.1. Its neighbours hold none of it.
-    const FieldPicture dot = onePixelAtTopLeft();
-    GreyImage image = fittedPicture(dot, 100);
+    const Pixels dot = onePixelAtTopLeft();
+    GreyImage image = fittedPicture(dot.data(), 100);
     EXPECT_EQ(image.at(0, 0), 230);
     EXPECT_EQ(image.at(1, 0), 255);
     EXPECT_EQ(image.at(0, 1), 255);
     // At 16 the box is 20 x 20: 255 x 399 / 400 = 254.4.
-    image = fittedPicture(dot, 16);
+    image = fittedPicture(dot.data(), 16);
     EXPECT_EQ(image.at(0, 0), 254);
     EXPECT_FALSE(image.isBlackAndWhite());
 }
