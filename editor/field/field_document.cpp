@@ -250,7 +250,7 @@ void FieldDocument::redrawCell(FieldEdit& edit, Cell cell) {
 }
 
 void FieldDocument::drawMaterial(FieldEdit& edit, Cell cell, const Material& material) {
-    const auto tile = static_cast<FieldPicture::TileIndex>(material.position);
+    const auto tile = FieldPicture::keptAs(static_cast<FieldPicture::TileIndex>(material.position));
     edit.touch(cell, tile);
     picture_.setTile(cell, tile);
     if (material.position == kSpacePosition && !spaceDrawn_) {

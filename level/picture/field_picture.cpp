@@ -25,6 +25,8 @@ struct ReadySquares {
     std::array<SquareBits, kMaterialCount + 1> bits;
     std::array<std::array<std::uint8_t, kPixels>, kMaterialCount + 1> bytes;
     std::array<std::array<std::uint32_t, kPixels>, kMaterialCount + 1> words;
+    // Per slot, the first slot whose square looks the same.
+    std::array<FieldPicture::TileIndex, kMaterialCount + 1> alike;
 
     ReadySquares() {
         bits[0] = kWhiteSquare;
@@ -32,6 +34,9 @@ struct ReadySquares {
             bits[static_cast<std::size_t>(m.position) + 1] = squareOfTile(m.tile);
         }
         for (std::size_t s = 0; s < bits.size(); ++s) {
+            std::size_t first = 0;
+            while (!(bits[first] == bits[s])) ++first;
+            alike[s] = static_cast<FieldPicture::TileIndex>(static_cast<int>(first) - 1);
             for (int y = 0; y < kCellPixels; ++y) {
                 for (int x = 0; x < kCellPixels; ++x) {
                     const bool white = bits[s].isWhite(x, y);
@@ -121,7 +126,7 @@ FieldPicture::TileIndex FieldPicture::tileAt(Cell cell) const {
 void FieldPicture::setTile(Cell cell, TileIndex tile) {
     create();
     if (!inside(cell)) return;
-    tiles_[indexOf(cell)] = tile;
+    tiles_[indexOf(cell)] = keptAs(tile);
     const Square sq = squareOfCell(cell);
     if (withScreenPixels_) {
         // The words alone: the grey bytes are made from them when asked for.
@@ -131,6 +136,8 @@ void FieldPicture::setTile(Cell cell, TileIndex tile) {
     }
     copySquare(pixels_.data(), ready().bytes[slotOf(tile)].data(), sq);
 }
+
+FieldPicture::TileIndex FieldPicture::keptAs(TileIndex tile) { return ready().alike[slotOf(tile)]; }
 
 SquareBits FieldPicture::square(Cell cell) const { return ready().bits[slotOf(tileAt(cell))]; }
 

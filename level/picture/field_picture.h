@@ -51,9 +51,14 @@ public:
 
     // The tile the cell's square shows: kBlank where the picture does not exist or the square
     // lies outside it. setTile() shows `tile` there as drawCode() would, kBlank a white square.
+    // Tiles that look alike are one to the picture: it keeps the first of them, kBlank before
+    // the materials (space's white tile is kBlank), so that equal indices mean equal pixels
+    // and the other way round.
     // Requires (setTile): kBlank <= tile < kMaterialCount.
     TileIndex tileAt(Cell cell) const;
     void setTile(Cell cell, TileIndex tile);
+    // The index the picture keeps for `tile`: the first that looks like it.
+    static TileIndex keptAs(TileIndex tile);
 
     // The cell's square as it is now, white where tileAt() is kBlank.
     SquareBits square(Cell cell) const;

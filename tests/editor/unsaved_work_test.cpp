@@ -93,6 +93,19 @@ TEST_F(UnsavedWorkTest, OpenAfterDiscardReadsTheMapAndAfterSaveKeepsTheWork) {
     EXPECT_EQ(prompts.questions.size(), 2u);
 }
 
+TEST_F(UnsavedWorkTest, AClickThatChangesNoCellLeavesNothingUnsaved) {
+    // The untouched field's first click draws the white picture, nothing more.
+    clickCell(1, 1, Qt::RightButton);
+    ASSERT_TRUE(mainWindow.document().picture().exists());
+    EXPECT_FALSE(mainWindow.document().isModified());
+    EXPECT_EQ(mainWindow.document().history()->count(), 0);
+    // Space laid on space, after the picture exists, neither.
+    select(kSpacePosition);
+    clickCell(2, 1);
+    EXPECT_FALSE(mainWindow.document().isModified());
+    EXPECT_TRUE(mainWindow.close());
+}
+
 TEST_F(UnsavedWorkTest, OpenWithNothingUnsavedAsksNothing) {
     openByButton();  // a fresh window
     clickCell(2, 2);

@@ -119,7 +119,6 @@ TEST(FieldPicture, ScreenPixelsFollowEveryTileDrawnOverAnother) {
         screen.setTile(cell, tile);
         ASSERT_EQ(screen.square(cell), plain.square(cell));
         if (inField(cell)) {
-            ASSERT_EQ(screen.tileAt(cell), tile);
             ASSERT_EQ(screen.square(cell),
                       tile == FieldPicture::kBlank
                           ? stretched(Tile{{255, 255, 255, 255, 255, 255, 255, 255}})
@@ -179,6 +178,20 @@ TEST(FieldPicture, ATileTakenAndPutBackRestoresItsSquareExactly) {
     // A code without a tile leaves the tile there.
     EXPECT_FALSE(picture.drawCode({6, 5}, 7));
     EXPECT_EQ(picture.tileAt({6, 5}), materialOfCode(2)->position);
+
+    // Space's tile is white: to the picture it is the blank square, so equal tiles mean equal
+    // squares both ways.
+    picture.drawCode({6, 5}, 0);
+    EXPECT_EQ(picture.tileAt({6, 5}), FieldPicture::kBlank);
+    for (const Material& a : materials()) {
+        for (const Material& b : materials()) {
+            FieldPicture p;
+            p.drawCode({1, 1}, a.code);
+            p.drawCode({2, 1}, b.code);
+            EXPECT_EQ(p.tileAt({1, 1}) == p.tileAt({2, 1}), p.square({1, 1}) == p.square({2, 1}))
+                << a.code << " " << b.code;
+        }
+    }
 
     FieldPicture fresh;
     EXPECT_EQ(fresh.tileAt({1, 1}), FieldPicture::kBlank);
