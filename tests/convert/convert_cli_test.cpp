@@ -87,6 +87,8 @@ TEST(ConvertCli, LevelAndSegmentsPrintTheCodesWithNoLineBreak) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readBytes(dir.file("small.txt")), kSmallLevelCode);
     r = runConvert({"segments", "-o", "-", "-"}, piped(smallLevelMapText()));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kSmallLevelSegments);
 }
 

@@ -93,7 +93,7 @@ proc_dialog_check() {
     # Gone within 3 s; no wait_for, whose patience would hide a window that stopped answering.
     dialog_gone() {
         for _ in $(seq 30); do
-            xdotool search --onlyvisible --name '^Open' >/dev/null || return 0
+            [ -n "$(search_windows --onlyvisible --name '^Open')" ] || return 0
             sleep 0.1
         done
         return 1

@@ -358,7 +358,9 @@ TEST_F(CloseQuestionTest, SaveRunsSaveAndClosesOnlyWhenItWrote) {
     prompts.closeAnswers.push_back(CloseAnswer::Save);
     answerPath(path);
     EXPECT_TRUE(mainWindow.close());
-    EXPECT_EQ(readBytes(path), formatMap(mainWindow.document().grid()));
+    MapGrid laid;
+    laid.set(3, 2, 5);  // the bricks the click laid
+    EXPECT_EQ(readBytes(path), formatMap(laid));
     EXPECT_EQ(prompts.asked.size(), 3u);
     for (const auto& asked : prompts.asked) EXPECT_EQ(asked.setup.name, "SaveDialog2");
 }
@@ -379,8 +381,10 @@ TEST_F(CloseQuestionTest, TextTypedIntoTheCodeBoxAsksAndSaveWritesBoth) {
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_TRUE(prompts.questions[0].text.contains("field"));
     EXPECT_TRUE(prompts.questions[0].text.contains("code"));
-    EXPECT_EQ(readBytes(code), levelCode(mainWindow.document().grid()) + "7,");
-    EXPECT_EQ(readBytes(map), formatMap(mainWindow.document().grid()));
+    MapGrid laid;
+    laid.set(2, 2, 5);  // the bricks the click laid
+    EXPECT_EQ(readBytes(code), levelCode(laid) + "7,");
+    EXPECT_EQ(readBytes(map), formatMap(laid));
 }
 
 TEST_F(CloseQuestionTest, CodeBoxAsksOnlyForTextTypedSinceMakeLevelOrSaveCode) {

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QUndoStack>
+#include <algorithm>
 #include <string>
 
+#include "editor/commands/command_table.h"
 #include "editor/window/command_line.h"
 #include "editor/window/swatch.h"
 #include "editor_fixture.h"
@@ -269,6 +271,34 @@ TEST_F(KeyboardTest, HelpListsTheFieldKeys) {
                              "Delete, Backspace", "Ctrl+Home", "PgUp, PgDn", "Home, End"}) {
         EXPECT_TRUE(help.contains(part)) << part;
     }
+}
+
+TEST_F(KeyboardTest, HelpListsEveryCommandOfTheTableWithItsKeysAndWhatItDoes) {
+    const QString help = readCommandLine({"trellin", "--help"}, "1").text;
+    const QStringList lines = help.split('\n');
+    const auto text = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    int listed = 0;
+    for (const Command& command : commandTable()) {
+        if (command.section == HelpSection::None) continue;
+        ++listed;
+        QString keys = text(command.shownKeys);
+        if (keys.isEmpty()) {
+            QStringList each;
+            for (const QKeySequence& k : command.keys)
+                each << k.toString(QKeySequence::PortableText);
+            keys = each.join(", ");
+        }
+        // The keys begin a line, two spaces in, the words after them.
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.startsWith("  " + keys + "  ");
+        })) << command.id;
+        for (const QString& part : text(command.help).split('\n', Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(help.contains(part)) << command.id << ": " << part.toStdString();
+        }
+    }
+    EXPECT_GT(listed, 20);
 }
 
 QString nameOf(QAccessibleInterface* iface) {

@@ -25,5 +25,28 @@ TEST(ProgramIcon, EachSizeIsTheDrawnPicturePixelForPixel) {
     EXPECT_EQ(icon.availableSizes(), sizes);
 }
 
+// A few pixels of the 16-pixel icon as it looks: transparent corners, a white rim, the black
+// field with the figure's white arms and the ladder's white rungs at the right.
+TEST(ProgramIcon, TheSmallestIconLooksAsItDid) {
+    const QRgb clear = qRgba(0, 0, 0, 0);
+    const QRgb white = qRgba(255, 255, 255, 255);
+    const QRgb black = qRgba(0, 0, 0, 255);
+    struct Pixel {
+        int x, y;
+        QRgb rgba;
+    };
+    const Pixel pixels[] = {{0, 0, clear},   {15, 15, clear}, {1, 1, white},   {2, 0, white},
+                            {2, 1, black},   {5, 2, white},   {2, 4, white},   {4, 4, black},
+                            {11, 5, black},  {12, 2, white},  {12, 3, black},  {13, 13, white},
+                            {10, 13, white}, {1, 13, black},  {14, 14, white}, {15, 2, white}};
+    for (const QImage& image :
+         {iconImage(IconKind::Program, 16), programIcon().pixmap(QSize(16, 16)).toImage()}) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (const Pixel& p : pixels) {
+            EXPECT_EQ(argb.pixel(p.x, p.y), p.rgba) << p.x << "," << p.y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trellin

@@ -47,7 +47,11 @@ def wait_for(predicate, seconds=30.0, step=0.1):
 
 
 def xdo(*args):
+    # A search that finds nothing ends with 1 and says nothing; anything said is xdotool
+    # failing (no display, a gone window), which must not pass for "no window".
     run = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    if run.stderr.strip() or run.returncode not in (0, 1) or (run.returncode and args[0] != "search"):
+        fail(f"xdotool {' '.join(map(str, args))}: status {run.returncode}: {run.stderr.strip()}")
     return run.stdout.split()
 
 
@@ -320,11 +324,15 @@ def discard_and_later():
     text = crashed_with(state, 5, 5, 9)
     editor = Editor(state)
     editor.answer("Escape")  # Later
-    if not editor.shows(BLANK[0], 5):
+    # A right click on a space cell, handled after the answer, makes the picture appear
+    # without changing a cell: the untouched field would look the same before the answer as
+    # after it.
+    editor.click(8 + 8, 8 + 8, 3)
+    if not editor.shows(rendered(formatted(EMPTY)), 15):
         fail("Later changed the field")
     editor.kill()
     if len(files_in(state, ".copy")) != 1:
-        fail("Later did not keep the copy")
+        fail("Later did not keep the copy: %s" % files_in(state, ".copy"))
     editor = Editor(state)
     editor.answer("alt+d")  # Discard
     wait_for(lambda: not files_in(state, ".copy"), 5) or fail("Discard kept the copy")

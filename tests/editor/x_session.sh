@@ -16,9 +16,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+main_pid=$$
+trap 'exit 1' USR1
 fail() {
     echo "FAIL: $*" >&2
     tail -n 20 "$work/trellin.log" "$work/xvfb.log" >&2 2>/dev/null || true
+    # Inside a command substitution, exit alone would end only that subshell.
+    [ "$BASHPID" = "$main_pid" ] || kill -USR1 "$main_pid"
     exit 1
 }
 
@@ -47,9 +51,20 @@ give_focus() {
 }
 keys() { xdotool key --delay 40 "$@"; }
 
+# xdotool search: the windows found, one a line. Finding none ends xdotool with 1 and says
+# nothing; anything it says is xdotool failing (no display, say), which fails the test rather
+# than passing for "no window".
+search_windows() {
+    local found status=0
+    found=$(xdotool search "$@" 2>"$work/xdotool-search.err") || status=$?
+    if [ "$status" -gt 1 ] || [ -s "$work/xdotool-search.err" ]; then
+        fail "xdotool search $*: status $status: $(cat "$work/xdotool-search.err")"
+    fi
+    [ -z "$found" ] || printf '%s\n' "$found"
+}
 # The visible windows of process $1 whose names match $2, ignoring case; --all, or xdotool
 # finds none with both a process and a name asked for.
-windows_named() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true; }
+windows_named() { search_windows --all --onlyvisible --pid "$1" --name "$2"; }
 windows_of() { windows_named "$1" '^Trellin$'; }
 # Starts the editor on this server with arguments $2..., its messages in $work/$1.log, and
 # waits for its window: sets started_pid, started_window, and X and Y of its client area.
