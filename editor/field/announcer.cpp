@@ -32,6 +32,7 @@ public:
     }
 };
 
+// The bar as a status bar, so that a screen reader leaves out the notification's role word.
 class AnnouncerBarAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerBarAccessible(QWidget* bar)
