@@ -227,7 +227,6 @@ void MainWindow::createControls() {
             qOverload<Cell, Qt::MouseButton, Qt::KeyboardModifiers>(&MainWindow::pressCell));
     connect(fieldView_, &FieldView::cursorMoved, this,
             [this] { showCurrentCell(fieldView_->cursorCell()); });
-
     connect(fieldView_, &FieldView::cursorPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
                 pressCell(fieldView_->cursorCell(), button, modifiers);
@@ -346,8 +345,9 @@ void MainWindow::showCurrentCell(Cell cell) {
     currentCell_ = cell;
     columnBox_->setText(QString::number(cell.x));
     rowBox_->setText(QString::number(cell.y));
-    // Orca reads a line box's text at its caret, and Qt gives no text at the caret at its end,
-    // where the caret is: the number is heard as the box's description, after its name.
+    // Orca reads a line box's line at its caret, and with the caret at the end (as Tab leaves
+    // it) Qt's line edit gives that line one character short, "2" for "20": the number is heard
+    // whole as the box's description, after its name.
     columnBox_->setAccessibleDescription(columnBox_->text());
     rowBox_->setAccessibleDescription(rowBox_->text());
 }
