@@ -8,8 +8,9 @@
 namespace trellin {
 namespace {
 
-// A screen reader speaks a notification when it is shown: names changing elsewhere, on table
-// cells above all, are dropped or read only when the user asks.
+// A screen reader speaks a notification when it is shown: names and descriptions changing
+// elsewhere are dropped (Qt 6.4 sends their events without the new text) or read only when
+// the user asks.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(Announcer* announcer)
@@ -20,17 +21,36 @@ public:
     }
 };
 
+// The announcer's bar: a status bar to assistive technologies, nothing on screen.
+class AnnouncerBar : public QWidget {
+public:
+    explicit AnnouncerBar(QWidget* parent) : QWidget(parent) {
+        setObjectName("AnnouncerBar");
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+    }
+};
+
+// The bar as a status bar, so that a screen reader leaves out the notification's role word.
+class AnnouncerBarAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerBarAccessible(QWidget* bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+};
+
 QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(Announcer::staticMetaObject.className())) {
         if (auto* announcer = qobject_cast<Announcer*>(object))
             return new AnnouncerAccessible(announcer);
     }
+    if (auto* bar = dynamic_cast<AnnouncerBar*>(object)) return new AnnouncerBarAccessible(bar);
     return nullptr;
 }
 
 }  // namespace
 
-Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+Announcer::Announcer(QWidget* parent) : QWidget(new AnnouncerBar(parent)) {
     // Qt asks the newest factory first, and only once the application exists.
     static const bool installed = [] {
         QAccessible::installFactory(announcerFactory);

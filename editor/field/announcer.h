@@ -7,10 +7,13 @@
 namespace trellin {
 
 // Tells screen readers what a command did, in one short sentence, without moving the focus.
-// Assistive technologies see it as a notification whose name is the sentence; it is shown
-// to them, never on screen (it has no size and paints nothing). Of the sentences said while
-// one event is handled, the first is spoken once that event is done: a command's own result,
-// not what follows from it (a paste's new selection). Throws nothing but std::bad_alloc.
+// Assistive technologies see it as a notification whose name is the sentence, inside a
+// status bar of its own: Orca speaks a status bar's notification as the sentence alone, where
+// any other notification starts with the role word "notification". It is shown to them,
+// never on screen (it and its bar have no size and paint nothing). Of the sentences said
+// while one event is handled, the first is spoken once that event is done: a command's own
+// result, not what follows from it (a paste's new selection). Throws nothing but
+// std::bad_alloc.
 class Announcer : public QWidget {
     Q_OBJECT
 public:

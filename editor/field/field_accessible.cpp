@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <algorithm>
 #include <array>
 
 #include "editor/field/field_document.h"
@@ -77,9 +78,16 @@ private:
     int number_;
 };
 
-// The headers of one view's table, made when first asked for.
+// The headers of one view's table, made when first asked for, and the one description a
+// cell holds: where the cursor is, once it entered another row.
 class FieldHeaders {
 public:
+    QString description(Cell cell) const { return cell == described_ ? description_ : QString(); }
+    void describe(Cell cell, const QString& text) {
+        described_ = cell;
+        description_ = text;
+    }
+
     ~FieldHeaders() {
         for (const auto* ids : {&columns_, &rows_}) {
             for (const QAccessible::Id id : *ids) {
@@ -104,6 +112,8 @@ private:
     }
     Ids columns_{};
     Ids rows_{};
+    Cell described_{0, 0};
+    QString description_;
 };
 
 // One cell of the table.
@@ -115,8 +125,12 @@ public:
         : FieldPartAccessible(view), headers_(headers), cell_(cell) {}
 
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? cellName(*view_, cell_) : QString();
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) return cellName(*view_, cell_);
+        if (t == QAccessible::Description) return headers_.description(cell_);
+        return {};
     }
+
     QRect rect() const override {
         if (!isValid()) return {};
         const QRect pixels = view_->cellRect(cell_);
@@ -134,6 +148,12 @@ public:
         s.selected = isSelectedCell(*view_, cell_);
         s.focused = view_->hasFocus() && view_->cursorCell() == cell_;
         s.active = s.focused;
+        // A screen reader set to read a table's whole row when the focus enters another row
+        // (Orca's default) reads the row's showing cells: the cursor's row would be 20 names
+        // for every Up or Down, and never the row's number. While the field has the focus,
+        // the cursor's cell is the one cell of its row said to be showing, and its place is
+        // its description, read after it (announceCursorMove()).
+        s.offscreen = view_->hasFocus() && cell_.y == view_->cursorCell().y && !s.focused;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -284,6 +304,8 @@ public:
     // The cells are fixed; only their names change, and they are read when asked for.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    void describe(Cell cell, const QString& text) { headers_.describe(cell, text); }
+
 private:
     FieldView* view() const { return static_cast<FieldView*>(widget()); }
     std::optional<Region> selectedRegion() const {
@@ -319,6 +341,42 @@ void announceCursor(FieldView* view) {
     QAccessibleEvent event(view, QAccessible::Focus);
     event.setChild(cellIndex(view->cursorCell()));
     QAccessible::updateAccessibility(&event);
+}
+
+void announceCursorMove(FieldView* view, bool rowEntered) {
+    if (!QAccessible::isActive()) return;
+    auto* table = dynamic_cast<FieldTableAccessible*>(QAccessible::queryAccessibleInterface(view));
+    if (table != nullptr) {
+        const Cell cell = view->cursorCell();
+        table->describe(
+            cell, rowEntered ? QString("row %1, column %2").arg(cell.y).arg(cell.x) : QString());
+    }
+    announceCursor(view);
+}
+
+void announceShowing(FieldView* view, std::optional<Cell> focusedBefore,
+                     std::optional<Cell> focusedAfter) {
+    if (!QAccessible::isActive()) return;
+    // Hidden: the cursor's row but the cursor's cell, while the view has the focus.
+    const auto hidden = [](Cell cell, std::optional<Cell> focused) {
+        return focused && cell.y == focused->y && cell != *focused;
+    };
+    std::vector<int> rows;
+    for (const std::optional<Cell>& focused : {focusedBefore, focusedAfter}) {
+        if (focused && std::find(rows.begin(), rows.end(), focused->y) == rows.end())
+            rows.push_back(focused->y);
+    }
+    for (const int row : rows) {
+        for (int x = 1; x <= kFieldCells; ++x) {
+            const Cell cell{x, row};
+            const bool nowHidden = hidden(cell, focusedAfter);
+            if (hidden(cell, focusedBefore) == nowHidden) continue;
+            QAccessibleEvent event(view,
+                                   nowHidden ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            event.setChild(cellIndex(cell));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 void announceChangedCells(FieldView* view, const std::vector<Cell>& cells) {

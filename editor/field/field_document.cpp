@@ -23,6 +23,11 @@ QString cellsWords(std::size_t count) {
     return count == 1 ? QString("1 cell") : QString("%1 cells").arg(count);
 }
 
+// "1 column", "3 rows".
+QString countWords(int count, const char* unit) {
+    return QString("%1 %2%3").arg(count).arg(unit).arg(count == 1 ? "" : "s");
+}
+
 QString placeOf(Region region) { return words(placeWords(region)); }
 
 QString materialOf(const Material& material) { return words(materialWords(material.code)); }
@@ -98,9 +103,11 @@ void FieldDocument::loadMap(const std::string& mapText) {
     try {
         parseMap(mapText, grid_, [this, &edit](int x, int y) { redrawCell(edit, {x, y}); });
     } catch (...) {
+        lastLoadedCells_ = edit.changes().size();
         record(edit, "Open", {});
         throw;
     }
+    lastLoadedCells_ = edit.changes().size();
     record(edit, "Open", {});
     markSaved();
 }
@@ -136,9 +143,9 @@ void FieldDocument::undo() {
         return;
     }
     const auto* step = static_cast<const FieldEditCommand*>(history_->command(index - 1));
-    const QString sentence = "undo: " + step->spoken();
+    // Said before the step is undone: the selection it puts back is heard after, not instead.
+    emit said("undo: " + step->spoken());
     history_->undo();
-    emit said(sentence);
 }
 
 void FieldDocument::redo() {
@@ -148,9 +155,8 @@ void FieldDocument::redo() {
         return;
     }
     const auto* step = static_cast<const FieldEditCommand*>(history_->command(index));
-    const QString sentence = "redo: " + step->spoken();
+    emit said("redo: " + step->spoken());
     history_->redo();
-    emit said(sentence);
 }
 
 void FieldDocument::select(Cell anchor, Cell end) {
@@ -185,7 +191,13 @@ void FieldDocument::paste(const Block& block, Cell at) {
     const std::optional<Region> written = pasteBlock(target, block, at);
     if (!written) return;
     const SelectionStep step{selection_, Selection{written->first, written->last}};
-    layChangedValues(target, "Paste", words(blockWords("pasted", *written)), step);
+    QString sentence = words(blockWords("pasted", *written));
+    const int columnsLeft = block.width - written->width();
+    const int rowsLeft = block.height - written->height();
+    if (columnsLeft > 0)
+        sentence += QString(", %1 left out").arg(countWords(columnsLeft, "column"));
+    if (rowsLeft > 0) sentence += QString(", %1 left out").arg(countWords(rowsLeft, "row"));
+    layChangedValues(target, "Paste", sentence, step);
     setSelection(step.after);
 }
 

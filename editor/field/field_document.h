@@ -54,6 +54,8 @@ public:
     // step that becomes the saved state. Throws LevelError for a line that is not a number,
     // after keeping the cells before it as one step that is not marked saved.
     void loadMap(const std::string& mapText);
+    // How many cells the last loadMap() changed, also when it threw; 0 before the first.
+    std::size_t lastLoadedCells() const { return lastLoadedCells_; }
 
     // Lays the field cells (columns and rows 1 to 20) of `grid` as one step.
     void layField(const MapGrid& grid);
@@ -64,7 +66,8 @@ public:
     // The field as it is now is the saved state.
     void markSaved();
 
-    // The history's undo and redo, each telling what it undid or redid (said()).
+    // The history's undo and redo, each telling what it undoes or redoes (said()) before the
+    // selection it puts back.
     void undo();
     void redo();
 
@@ -78,8 +81,9 @@ public:
     std::optional<Block> selectedBlock() const;
     // Lays space in the selected cells; nothing without a selection.
     void clearSelected(const QString& text);
-    // Writes `block` with its top-left value at `at`, cut off at the field's edges, and
-    // selects the cells written. Nothing when `at` is not a field cell.
+    // Writes `block` with its top-left value at `at`, cut off at the field's edges (its
+    // sentence says how many columns and rows were left out), and selects the cells written.
+    // Nothing when `at` is not a field cell.
     void paste(const Block& block, Cell at);
     // Flips the selected cells, or the whole field without a selection.
     void flip(Flip flip);
@@ -127,6 +131,7 @@ private:
     std::optional<Selection> selection_;
     bool spaceDrawn_ = false;
     bool pictureAnnounced_ = false;
+    std::size_t lastLoadedCells_ = 0;
 };
 
 }  // namespace trellin

@@ -139,10 +139,12 @@ void FieldView::setCursorCell(Cell cell) {
 bool FieldView::placeCursor(Cell cell) {
     if (!inField(cell) || cell == cursor_) return false;
     if (hasFocus()) update(rectOfCell(cursor_));
+    const Cell before = cursor_;
     cursor_ = cell;
     if (hasFocus()) {
         update(rectOfCell(cursor_));
-        announceCursor(this);
+        announceShowing(this, before, cursor_);
+        announceCursorMove(this, cell.y != before.y);
     }
     return true;
 }
@@ -345,13 +347,14 @@ void FieldView::extendSelection(Cell target) {
 void FieldView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update(rectOfCell(cursor_));
+    announceShowing(this, std::nullopt, cursor_);
     // Arriving by Tab, the keys act at the cursor: its cell is the current one.
     emit cursorMoved();
     // After the window has said the view took the focus, so the cell is heard last.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (hasFocus()) announceCursor(this);
+            if (hasFocus()) announceCursorMove(this, true);
         },
         Qt::QueuedConnection);
 }
@@ -359,6 +362,7 @@ void FieldView::focusInEvent(QFocusEvent* event) {
 void FieldView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update(rectOfCell(cursor_));
+    announceShowing(this, cursor_, std::nullopt);
 }
 
 }  // namespace trellin

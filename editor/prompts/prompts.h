@@ -15,6 +15,9 @@ struct FileDialogSetup {
     QString fileTypeName;   // shown to the user
     QString pattern;        // e.g. "*.txt"
     QString defaultSuffix;  // without the dot
+    // What the dialog is for, as a listener hears it first ("saving the level code"); what
+    // tells dialogs of the same kind apart without a title.
+    QString purpose;
 };
 
 // The user's answer to the question asked before closing with unsaved work.

@@ -2,6 +2,7 @@
 #include "editor/prompts/qt_prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,6 +29,16 @@ QString withOpenSuffix(const QString& path, const QString& suffix) {
 
 }  // namespace
 
+QString fileDialogWords(const FileDialogSetup& setup, const QString& folder,
+                        const QString& offered) {
+    QString words = setup.purpose.isEmpty() ? QString() : setup.purpose + ": ";
+    words += "folder " + QDir::toNativeSeparators(folder) + ", type " + setup.fileTypeName + " (" +
+             setup.pattern + ")";
+    const QString name = QFileInfo(offered).fileName();
+    if (!name.isEmpty()) words += ", name " + name;
+    return words;
+}
+
 std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup, const QString& offered) {
     // Outlives the dialog, which does not own it.
     FileKindIconProvider icons;
@@ -47,6 +58,10 @@ std::optional<QString> QtPrompts::choosePath(const FileDialogSetup& setup, const
     if (setup.save) dialog.setDefaultSuffix(setup.defaultSuffix);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (!offered.isEmpty()) dialog.selectFile(offered);
+    // It has no title: what it is for, where it is and what it offers are its description,
+    // which a screen reader reads when it opens.
+    dialog.setAccessibleDescription(
+        fileDialogWords(setup, dialog.directory().absolutePath(), offered));
 
     // Centred across the screen and a third of the way down.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

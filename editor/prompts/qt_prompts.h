@@ -12,6 +12,12 @@ namespace trellin {
 // only and never read one. The error box shows its text with invisible break hints in
 // stretches too long to wrap otherwise (see withBreakHints), so it stays within the screen;
 // its text() carries them too.
+// A file dialog as a listener hears it when it opens, since it has no title: "saving the
+// level code: folder /home/ann/levels, type text file (*.txt), name level1.txt" (no name part
+// when nothing is offered). Each file dialog keeps it as its accessible description.
+QString fileDialogWords(const FileDialogSetup& setup, const QString& folder,
+                        const QString& offered);
+
 class QtPrompts : public Prompts {
 public:
     std::optional<QString> choosePath(const FileDialogSetup& dialog,

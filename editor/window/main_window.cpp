@@ -19,8 +19,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
@@ -85,6 +87,23 @@ QPushButton* makeButton(std::string_view command, const layout::Placement& place
     return button;
 }
 
+// Where the caret is among the lines the box shows: "line 2 of 5".
+QString caretLineWords(const QPlainTextEdit& box) {
+    const QTextCursor caret = box.textCursor();
+    int line = 1;
+    int lines = 0;
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const int count = layout != nullptr ? std::max(1, layout->lineCount()) : 1;
+        if (block == caret.block() && layout != nullptr) {
+            const QTextLine at = layout->lineForTextPosition(caret.positionInBlock());
+            line = lines + (at.isValid() ? at.lineNumber() : 0) + 1;
+        }
+        lines += count;
+    }
+    return QString("line %1 of %2").arg(line).arg(lines);
+}
+
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -134,9 +153,12 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     : QMainWindow(parent),
       prompts_(prompts),
       title_(programTitle(QCoreApplication::applicationFilePath())),
-      saveCodeDialog_({layout::kSaveCodeDialog, true, "text file", "*.txt", "txt"}),
-      saveMapDialog_({layout::kSaveMapDialog, true, "Trellin file", "*.trq", "trq"}),
-      openMapDialog_({layout::kOpenMapDialog, false, "Trellin file", "*.trq", "trq"}) {
+      saveCodeDialog_(
+          {layout::kSaveCodeDialog, true, "text file", "*.txt", "txt", "saving the level code"}),
+      saveMapDialog_(
+          {layout::kSaveMapDialog, true, "Trellin file", "*.trq", "trq", "saving the level"}),
+      openMapDialog_(
+          {layout::kOpenMapDialog, false, "Trellin file", "*.trq", "trq", "opening a level"}) {
     setObjectName(layout::kWindow.name);
     setWindowTitle("Trellin");
     setFont(windowFont());
@@ -269,8 +291,12 @@ void MainWindow::createControls() {
     levelCodeBox_->setTabChangesFocus(true);
     levelCodeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(levelCodeBox_, &QWidget::customContextMenuRequested, this,
-            &MainWindow::showCodeBoxMenuAt);
+            [this](const QPoint& position) { showCodeBoxMenuAt(position); });
     layCodeAction_ = commands_->action("code.lay");
+    // A screen reader reads the caret's line on entering the box, but not which line it is.
+    connect(qApp, &QApplication::focusChanged, announcer_, [this](QWidget*, QWidget* now) {
+        if (now == levelCodeBox_) announcer_->say(caretLineWords(*levelCodeBox_));
+    });
 
     saveCodeButton_ = makeButton("code.save", layout::kSaveCodeButton, client);
     connect(saveCodeButton_, &QPushButton::clicked, this, [this] { commands_->run("code.save"); });
@@ -319,6 +345,11 @@ void MainWindow::showCurrentCell(Cell cell) {
     currentCell_ = cell;
     columnBox_->setText(QString::number(cell.x));
     rowBox_->setText(QString::number(cell.y));
+    // Orca reads a line box's line at its caret, and with the caret at the end (as Tab leaves
+    // it) Qt's line edit gives that line one character short, "2" for "20": the number is heard
+    // whole as the box's description, after its name.
+    columnBox_->setAccessibleDescription(columnBox_->text());
+    rowBox_->setAccessibleDescription(rowBox_->text());
 }
 
 void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -357,17 +388,35 @@ bool MainWindow::saveMap() {
 }
 
 void MainWindow::openMap() {
+    std::optional<std::string> path;
     guarded([&] {
-        if (!settleUnsavedWork("opening another map")) return;
-        if (const auto path = choosePath(openMapDialog_)) readMapFile(*path);
+        if (settleUnsavedWork("opening another map")) path = choosePath(openMapDialog_);
     });
+    if (path) openMapFile(*path);
 }
 
 void MainWindow::openMap(const QString& path) {
-    guarded([&] {
-        if (!settleUnsavedWork("opening another map")) return;
-        readMapFile(QFile::encodeName(path).toStdString());
-    });
+    bool settled = false;
+    guarded([&] { settled = settleUnsavedWork("opening another map"); });
+    if (settled) openMapFile(QFile::encodeName(path).toStdString());
+}
+
+void MainWindow::openMapFile(const std::string& path) {
+    const QUndoStack* history = document_->history();
+    const auto newestStep = [history] {
+        return history->index() > 0 ? history->command(history->index() - 1) : nullptr;
+    };
+    const QUndoCommand* before = newestStep();
+    if (guarded([&] { readMapFile(path); })) return;
+    // Only a reading stopped part way makes a step; a file that could not be read makes none.
+    if (newestStep() == before) return;
+    const std::size_t laid = document_->lastLoadedCells();
+    // The error box has closed: it named no file and nothing of what the field kept.
+    announcer_->say(QString("%1 %2 laid from %3 before the error; undo takes %4 back")
+                        .arg(laid)
+                        .arg(laid == 1 ? "cell" : "cells")
+                        .arg(fileWords(path))
+                        .arg(laid == 1 ? "it" : "them"));
 }
 
 void MainWindow::readMapFile(const std::string& path) {
@@ -409,14 +458,27 @@ void MainWindow::layLevelCode() {
         [&] { document_->layField(decodeLevelCode(codePageBytes(*levelCodeBox_->document()))); });
 }
 
-void MainWindow::showCodeBoxMenuAt(const QPoint& position) {
+void MainWindow::showCodeBoxMenuAt(const QPoint& position, bool byKeyboard) {
     const std::unique_ptr<QMenu> menu(levelCodeBox_->createStandardContextMenu(position));
     menu->addSeparator();
     menu->addAction(layCodeAction_);
+    if (byKeyboard) {
+        // Once shown: an item made active before is not told to assistive technologies.
+        QTimer::singleShot(0, menu.get(), [menu = menu.get()] {
+            for (QAction* action : menu->actions()) {
+                if (action->isEnabled() && !action->isSeparator()) {
+                    menu->setActiveAction(action);
+                    break;
+                }
+            }
+        });
+    }
     menu->exec(levelCodeBox_->viewport()->mapToGlobal(position));
 }
 
-void MainWindow::showCodeBoxMenu() { showCodeBoxMenuAt(levelCodeBox_->cursorRect().center()); }
+void MainWindow::showCodeBoxMenu() {
+    showCodeBoxMenuAt(levelCodeBox_->cursorRect().center(), true);
+}
 
 void MainWindow::makeLevelCode() {
     guarded([&] {
@@ -540,6 +602,10 @@ Cell MainWindow::cursorCell() const { return fieldView_->cursorCell(); }
 void MainWindow::moveCursor(Cell cell, bool select) {
     if (select) {
         fieldView_->extendSelection(cell);
+    } else if (cell == fieldView_->cursorCell()) {
+        // The cursor stays, and the screen reader has no new cell to read: without a word the
+        // key would seem lost.
+        announcer_->say("the field's edge, " + QString::fromStdString(placeWords({cell, cell})));
     } else {
         fieldView_->setCursorCell(cell);
     }

@@ -154,7 +154,12 @@ private:
     // Open's work after its dialog, on a path as the file services take it. The file
     // becomes the level's (the one a recovery copy names) only once it was read whole.
     void readMapFile(const std::string& path);
-    void showCodeBoxMenuAt(const QPoint& position);
+    // Opens as readMapFile() does; once an error box about a file that laid cells before its
+    // error has closed, says what the field kept of it.
+    void openMapFile(const std::string& path);
+    // With `byKeyboard`, its first item is the active one, which a screen reader reads: a
+    // menu opened from the keyboard is otherwise silent until an arrow key.
+    void showCodeBoxMenuAt(const QPoint& position, bool byKeyboard = false);
     // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
     // it, and saves it if so; tells whether the action may go on.
     bool settleUnsavedWork(const QString& action);

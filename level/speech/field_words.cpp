@@ -77,7 +77,8 @@ std::string censusWords(const MapGrid& grid) {
     std::vector<Cell> players;
     int enemies = 0;
     int boxes = 0;
-    int rescue = 0;
+    int rescueCells = 0;
+    int rescueLadders = 0;
     for (int y = 1; y <= kFieldCells; ++y) {
         for (int x = 1; x <= kFieldCells; ++x) {
             switch (grid.at(x, y)) {
@@ -91,7 +92,9 @@ std::string censusWords(const MapGrid& grid) {
                     ++boxes;
                     break;
                 case kRescueLadder:
-                    ++rescue;
+                    // A ladder is a run of cells one above another: counted at its top cell.
+                    ++rescueCells;
+                    if (y == 1 || grid.at(x, y - 1) != kRescueLadder) ++rescueLadders;
                     break;
                 default:
                     break;
@@ -111,7 +114,8 @@ std::string censusWords(const MapGrid& grid) {
     }
     return words + "; " + counted(enemies, "enemy", "enemies") + "; " +
            counted(boxes, "box", "boxes") + "; " +
-           counted(rescue, "rescue ladder", "rescue ladders");
+           counted(rescueLadders, "rescue ladder", "rescue ladders") +
+           (rescueCells == rescueLadders ? "" : ", " + std::to_string(rescueCells) + " cells");
 }
 
 Cell nextDifferentCell(const MapGrid& grid, Cell from, int dx, int dy) {

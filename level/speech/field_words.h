@@ -37,7 +37,9 @@ std::string rowWords(const MapGrid& grid, int row);
 std::string columnWords(const MapGrid& grid, int column);
 
 // How many players, enemies, boxes and rescue ladders the field holds, and where the player
-// is: "player at column 3, row 20; 2 enemies; 5 boxes; no rescue ladder".
+// is: "player at column 3, row 20; 2 enemies; 5 boxes; no rescue ladder". A rescue ladder is
+// a run of rescue cells one above another, and their cells are counted when any is longer
+// than one: "1 rescue ladder, 4 cells".
 std::string censusWords(const MapGrid& grid);
 
 // The first field cell from `from` in the direction (dx, dy) whose value differs from

@@ -159,6 +159,7 @@ def run(editor):
     shown.deregister("object:state-changed:showing")
     check_selection(table, editor)
     check_code_lines(frame, editor)
+    check_heard(frame, table, editor)
 
 
 def check_code_lines(frame, editor):
@@ -185,6 +186,76 @@ def check_code_lines(frame, editor):
     check("".join(lines) == text, "the lines %r are not the text %r" % (lines, text))
     check(len(lines) > 1 and all(line.endswith(",") for line in lines[:-1]),
           "the code box's lines %r" % lines)
+
+
+# Keys, one step at a time, from Make level: what each must say (None: nothing to wait for),
+# and where the cursor must then be with the description its cell reads after its name (its
+# place once a move entered another row, else none).
+HEARD_STEPS = [
+    (["Tab"], None, (20, 1), "row 1, column 20"),
+    (["ctrl+End"], None, (20, 20), "row 20, column 20"),
+    (["6"], "6 бетон picked", None, None),
+    (["space"], "6 бетон laid, column 20, row 20", None, None),
+    (["shift+Left"], "2 by 1 selected, columns 19 to 20, row 20", (19, 20), ""),
+    (["ctrl+c"], "copied 2 by 1, columns 19 to 20, row 20", None, None),
+    (["Escape"], "selection cleared", None, None),
+    (["Up"], None, (19, 19), "row 19, column 19"),
+    (["ctrl+v"], "pasted 2 by 1, columns 19 to 20, row 19", None, None),
+    (["ctrl+z"], "undo: pasted 2 by 1, columns 19 to 20, row 19, 1 cell", None, None),
+    (["ctrl+y"], "redo: pasted 2 by 1, columns 19 to 20, row 19, 1 cell", None, None),
+    (["Right"], None, (20, 19), ""),
+    (["ctrl+v"], "pasted 1 by 1, column 20, row 19, 1 column left out", None, None),
+    (["ctrl+Right"], "the field's edge, column 20, row 19", (20, 19), ""),
+    (["Right"], "the field's edge, column 20, row 19", (20, 19), ""),
+]
+
+
+def check_heard(frame, table, editor):
+    """Where the cursor is, the field's edges, a paste cut off and its undo, X= and Y=."""
+    said = []
+    shown = Atspi.EventListener.new(
+        lambda event: said.append(event.source.get_name())
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION else None)
+    shown.register("object:state-changed:showing")
+    # Make level has the keyboard; the cursor is at (20, 1), where the code's lines left it.
+    for keys, sentence, place, description in HEARD_STEPS:
+        what = "%s: %r" % (" ".join(keys), sentence)
+        before = len(said)
+        editor.keys(*keys)
+        if sentence is not None:
+            try:
+                wait_for(lambda: said[before:] == [sentence], what, seconds=10)
+            except AssertionError:
+                check(False, "%s said %r" % (what, said[before:]))
+        if place is None:
+            continue
+        column, row = place
+        cell = Atspi.Table.get_accessible_at(table, row - 1, column - 1)
+        try:
+            wait_for(lambda: cell.get_state_set().contains(Atspi.StateType.FOCUSED) and
+                     cell.get_description() == description, what, seconds=10)
+        except AssertionError:
+            check(False, "%s: cell (%d, %d) focused %s, described %r" % (
+                what, column, row, cell.get_state_set().contains(Atspi.StateType.FOCUSED),
+                cell.get_description()))
+        # A screen reader reading the row whole reads the cursor's cell alone of it.
+        showing = [c + 1 for c in range(20) if Atspi.Table.get_accessible_at(
+            table, row - 1, c).get_state_set().contains(Atspi.StateType.SHOWING)]
+        check(showing == [column], "%s: row %d shows columns %r" % (what, row, showing))
+        other_row = row - 2 if row > 1 else row
+        check(Atspi.Table.get_accessible_at(table, other_row, 0).get_state_set().contains(
+            Atspi.StateType.SHOWING), "%s: row %d is not showing" % (what, other_row + 1))
+    shown.deregister("object:state-changed:showing")
+
+    # X= and Y= say the number they hold after their name.
+    editor.keys("Tab", "Tab")
+    for name, number in (("Column", "20"), ("Row", "19")):
+        box = find(frame, Atspi.Role.TEXT, name)
+        check(box is not None and box.get_description() == number,
+              "%s describes itself as %r" % (name, box and box.get_description()))
+    # Leaving the field, every cell shows again.
+    wait_for(lambda: Atspi.Table.get_accessible_at(table, 18, 0).get_state_set().contains(
+        Atspi.StateType.SHOWING), "the cursor's row showing once the field lost the keyboard")
 
 
 def placed(cell):

@@ -93,13 +93,17 @@ TEST_F(CommandsTest, DialogsHaveTheirSetupAndOfferThePathLastChosen) {
         const char* pattern;
         const char* suffix;
         QString offered;
+        // Heard first: Save's and Save code's dialogs are told apart by ear.
+        const char* purpose;
     };
     const Want want[] = {
-        {"SaveDialog2", true, "Trellin file", "*.trq", "trq", ""},
-        {"OpenDialog1", false, "Trellin file", "*.trq", "trq", ""},
-        {"SaveDialog2", true, "Trellin file", "*.trq", "trq", QString::fromStdString(a)},
-        {"SaveDialog1", true, "text file", "*.txt", "txt", ""},
-        {"SaveDialog1", true, "text file", "*.txt", "txt", QString::fromStdString(b)},
+        {"SaveDialog2", true, "Trellin file", "*.trq", "trq", "", "saving the level"},
+        {"OpenDialog1", false, "Trellin file", "*.trq", "trq", "", "opening a level"},
+        {"SaveDialog2", true, "Trellin file", "*.trq", "trq", QString::fromStdString(a),
+         "saving the level"},
+        {"SaveDialog1", true, "text file", "*.txt", "txt", "", "saving the level code"},
+        {"SaveDialog1", true, "text file", "*.txt", "txt", QString::fromStdString(b),
+         "saving the level code"},
     };
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -109,6 +113,7 @@ TEST_F(CommandsTest, DialogsHaveTheirSetupAndOfferThePathLastChosen) {
         EXPECT_EQ(asked[i].setup.pattern, want[i].pattern);
         EXPECT_EQ(asked[i].setup.defaultSuffix, want[i].suffix);
         EXPECT_EQ(asked[i].offered, want[i].offered);
+        EXPECT_EQ(asked[i].setup.purpose, want[i].purpose);
     }
     // A cancelled dialog keeps the path chosen before.
     EXPECT_EQ(mainWindow.saveMapDialog().lastPath(), QString::fromStdString(a));

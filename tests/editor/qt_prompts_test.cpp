@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -178,11 +179,16 @@ TEST(QtPromptsTest, SaveDialogHasItsFilterSuffixAndOfferAndNeverAsksToOverwrite)
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_TRUE(dialog->isModal());
         EXPECT_EQ(dialog->selectedFiles(), QStringList{offered});
+        // No title: what it is for, where and what it offers are heard from its description.
+        EXPECT_EQ(dialog->accessibleDescription(),
+                  "saving the level code: folder " +
+                      QDir::toNativeSeparators(QFileInfo(offered).absolutePath()) +
+                      ", type text file (*.txt), name old.txt");
         dialog->selectFile(QString::fromStdString(dir.file("taken")));
         static_cast<QDialog*>(dialog)->accept();
     });
-    const auto path =
-        prompts.choosePath({"SaveDialog1", true, "text file", "*.txt", "txt"}, offered);
+    const auto path = prompts.choosePath(
+        {"SaveDialog1", true, "text file", "*.txt", "txt", "saving the level code"}, offered);
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, QString::fromStdString(dir.file("taken.txt")));
 }
@@ -190,9 +196,14 @@ TEST(QtPromptsTest, SaveDialogHasItsFilterSuffixAndOfferAndNeverAsksToOverwrite)
 TEST(QtPromptsTest, OpenDialogAcceptsAMissingFileAndCancelGivesNothing) {
     TempDir dir;
     QtPrompts prompts;
-    const FileDialogSetup setup{"OpenDialog1", false, "Trellin file", "*.trq", "trq"};
+    const FileDialogSetup setup{"OpenDialog1", false, "Trellin file",
+                                "*.trq",       "trq", "opening a level"};
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_TRUE(dialog->accessibleDescription().startsWith("opening a level: folder "))
+            << dialog->accessibleDescription().toStdString();
+        EXPECT_TRUE(dialog->accessibleDescription().endsWith(", type Trellin file (*.trq)"))
+            << dialog->accessibleDescription().toStdString();
         EXPECT_EQ(dialog->nameFilters(), QStringList{"Trellin file (*.trq)"});
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
@@ -252,7 +263,7 @@ TEST(QtPromptsTest, DialogsTellFilesApartByNameAndKindWithoutReadingThem) {
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseCustomDirectoryIcons));
             dialog->reject();
         });
-        prompts.choosePath({"Dialog", save, "Trellin file", "*.trq", "trq"}, {});
+        prompts.choosePath({"Dialog", save, "Trellin file", "*.trq", "trq", "choosing"}, {});
         EXPECT_TRUE(seen);
     }
 
@@ -290,7 +301,7 @@ TEST(QtPromptsTest, APlaceWithoutAFileNameFromTheSidePanelIsACancel) {
     QtPrompts prompts;
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "open");
-        FileDialog fileDialog({"Dialog", save, "Trellin file", "*.trq", "trq"});
+        FileDialog fileDialog({"Dialog", save, "Trellin file", "*.trq", "trq", "choosing"});
         bool entered = false;
         whenShown<QFileDialog>([&](QFileDialog* dialog) {
             if (!QTest::qWaitForWindowActive(dialog)) {
@@ -339,7 +350,8 @@ std::optional<QString> typeIntoDialog(QtPrompts& prompts, bool save, const QStri
         if (dialog->isVisible()) dialog->reject();
     });
     return prompts.choosePath(
-        {save ? "SaveDialog2" : "OpenDialog1", save, "Trellin file", "*.trq", "trq"}, {});
+        {save ? "SaveDialog2" : "OpenDialog1", save, "Trellin file", "*.trq", "trq", "choosing"},
+        {});
 }
 
 TEST(QtPromptsTest, OpenTakesAnExistingFileAsTypedAndSaveAlwaysAddsTheSuffix) {

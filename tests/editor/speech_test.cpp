@@ -14,6 +14,8 @@ protected:
         EditorTest::SetUp();
         field()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(field()->hasFocus());
+        // Entering the field says where the cursor is; the steps start after it.
+        QCoreApplication::processEvents();
     }
     // The sentences a key made the window say, once its events are handled.
     std::vector<std::string> saidFor(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
@@ -80,6 +82,84 @@ TEST_F(SpeechTest, EachCommandSaysItsResultOnce) {
         EXPECT_EQ(saidFor(step.key, step.modifiers),
                   step.said ? std::vector<std::string>{step.said} : std::vector<std::string>{});
     }
+}
+
+TEST_F(SpeechTest, WhereTheCursorIsAndWhatAStepLeftOut) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* said;
+    };
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    // A move into another row is silent here: its place is the focused cell's description,
+    // which Orca reads with the cell (the accessibility test holds it).
+    const std::vector<Step> steps = {
+        {Qt::Key_Left, none, "the field's edge, column 1, row 1"},
+        {Qt::Key_Left, ctrl, "the field's edge, column 1, row 1"},
+        {Qt::Key_Up, none, "the field's edge, column 1, row 1"},
+        {Qt::Key_End, ctrl, nullptr},
+        {Qt::Key_Right, none, "the field's edge, column 20, row 20"},
+        {Qt::Key_Down, ctrl, "the field's edge, column 20, row 20"},
+        {Qt::Key_Up, none, nullptr},
+        {Qt::Key_PageUp, none, nullptr},
+        {Qt::Key_Home, ctrl, nullptr},  // along the row: Orca says the column
+        {Qt::Key_6, none, "6 бетон picked"},
+        {Qt::Key_Space, none, "6 бетон laid, column 1, row 1"},
+        {Qt::Key_Right, shift, "2 by 1 selected, columns 1 to 2, row 1"},
+        {Qt::Key_C, ctrl, "copied 2 by 1, columns 1 to 2, row 1"},
+        {Qt::Key_Escape, none, "selection cleared"},
+        {Qt::Key_Down, none, nullptr},
+        {Qt::Key_V, ctrl, "pasted 2 by 1, columns 2 to 3, row 2"},
+        // The step's sentence first, not the selection it puts back.
+        {Qt::Key_Z, ctrl, "undo: pasted 2 by 1, columns 2 to 3, row 2, 1 cell"},
+        {Qt::Key_Y, ctrl, "redo: pasted 2 by 1, columns 2 to 3, row 2, 1 cell"},
+        {Qt::Key_End, none, nullptr},
+        {Qt::Key_V, ctrl, "pasted 1 by 1, column 20, row 2, 1 column left out"},
+        {Qt::Key_Z, ctrl, "undo: pasted 1 by 1, column 20, row 2, 1 column left out, 1 cell"},
+        {Qt::Key_Escape, none, "selection cleared"},
+        {Qt::Key_PageDown, none, nullptr},
+        {Qt::Key_Space, none, "6 бетон laid, column 20, row 20"},
+        {Qt::Key_Up, shift, "1 by 2 selected, column 20, rows 19 to 20"},
+        {Qt::Key_C, ctrl, "copied 1 by 2, column 20, rows 19 to 20"},
+        {Qt::Key_Escape, none, "selection cleared"},
+        {Qt::Key_Down, none, nullptr},
+        {Qt::Key_V, ctrl, "pasted 1 by 1, column 20, row 20, 1 row left out"},
+        // One rescue ladder of two cells is one ladder.
+        {Qt::Key_7, none, "-3 спасение picked"},
+        {Qt::Key_Space, none, "-3 спасение laid, column 20, row 20"},
+        {Qt::Key_Up, none, nullptr},
+        {Qt::Key_Space, none, "-3 спасение laid, column 20, row 19"},
+        {Qt::Key_F, none, "no player; no enemy; no box; 1 rescue ladder, 2 cells"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.said ? step.said : "(silence)");
+        EXPECT_EQ(saidFor(step.key, step.modifiers),
+                  step.said ? std::vector<std::string>{step.said} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(SpeechTest, AnOpenStoppedByABadLineSaysWhatItLaidOnceTheErrorIsShown) {
+    TempDir dir;
+    const std::string bad = dir.file("bad.trq");
+    writeBytes(bad, "5\r\n5\r\n-6\r\nx\r\n");  // three cells, then no number
+    QSignalSpy spoken(mainWindow.announcer(), &Announcer::spoken);
+    mainWindow.openMap(QString::fromStdString(bad));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(sentences(spoken),
+              std::vector<std::string>{"3 cells laid from bad.trq before the error; undo takes "
+                                       "them back"});
+    EXPECT_EQ(saidFor(Qt::Key_Z, Qt::ControlModifier),
+              std::vector<std::string>{"undo: open, 3 cells"});
+
+    // A file that cannot be read lays nothing: its error box is all.
+    spoken.clear();
+    mainWindow.openMap(QString::fromStdString(dir.file("missing.trq")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.errors.size(), 2u);
+    EXPECT_EQ(sentences(spoken), std::vector<std::string>{});
 }
 
 TEST_F(SpeechTest, FilesTheLevelCodeAndCtrlArrows) {

@@ -60,6 +60,26 @@ TEST(FieldWords, Census) {
               "2 rescue ladders");
 }
 
+TEST(FieldWords, CensusCountsARescueLadderAsOneRunOfCells) {
+    struct Case {
+        std::vector<Cell> rescue;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {{{4, 1}, {4, 2}, {4, 3}, {4, 4}}, "1 rescue ladder, 4 cells"},
+        {{{4, 17}, {4, 18}, {4, 19}, {4, 20}, {9, 5}}, "2 rescue ladders, 5 cells"},
+        // Side by side they are two ladders; row 21 is outside the field.
+        {{{1, 20}, {2, 20}}, "2 rescue ladders"},
+        {{{7, 20}, {7, 21}}, "1 rescue ladder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        MapGrid g;
+        for (const Cell cell : c.rescue) g.set(cell.x, cell.y, -3);
+        EXPECT_EQ(censusWords(g), std::string("no player; no enemy; no box; ") + c.said);
+    }
+}
+
 TEST(FieldWords, NextDifferentCellIsASpreadsheetsCtrlArrow) {
     const MapGrid g = drawn(std::vector<std::string>{"....##..", "........................"} +
                             repeated("....................", 18));
