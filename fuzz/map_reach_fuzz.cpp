@@ -65,7 +65,9 @@ void checkPlay(const MapGrid& grid, std::string_view moves) {
             play.step(trellin::kMoves[static_cast<unsigned char>(byte) % trellin::kMoves.size()]);
         check(play.moves() == before + (playing ? 1 : 0), "a move not counted, or one after play");
         check(playing || events.empty(), "events after play ended");
-        check(trellin::inField(play.player()) && !solid(play.player()),
+        // Only a hole refilling over the player puts it in bricks, and that ends play.
+        check(trellin::inField(play.player()) &&
+                  (!solid(play.player()) || play.lostWhy() == trellin::PlayEvent::Why::Buried),
               "the player off the field or in a solid cell");
         check(play.boxesTaken() <= play.boxes(), "more boxes taken than there are");
         check(play.laddersOut() == (play.boxesTaken() == play.boxes()),
