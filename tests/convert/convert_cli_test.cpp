@@ -361,6 +361,12 @@ TEST(ConvertCli, RoutePrintsAWinningWalkOrWhyThereIsNone) {
     g = MapGrid{};
     g.set(5, 1, -6);
     writeBytes(home, formatMap(g));
+    // The box beside the start in row 1, on concrete: one step takes it and wins.
+    const std::string step = dir.file("step.trq");
+    g.set(6, 1, -2);
+    g.set(5, 2, 6);
+    g.set(6, 2, 6);
+    writeBytes(step, formatMap(g));
 
     std::string cleanLine = clean + ": 22 moves: right right right";
     for (int k = 0; k < 19; ++k) cleanLine += " up";
@@ -381,6 +387,7 @@ TEST(ConvertCli, RoutePrintsAWinningWalkOrWhyThereIsNone) {
     const std::vector<Case> cases = {
         {{"route", clean}, 0, cleanLine},
         {{"route", home}, 0, home + ": 0 moves\n"},
+        {{"route", step}, 0, step + ": 1 move: right\n"},
         // A play-test is no error; a box no walk reaches and a map without a player are.
         {{"route", enemy}, 0, enemyLine},
         {{"route", sealed}, 1, sealedLine},
