@@ -130,10 +130,10 @@ Commands:
                            not 0 (the level code leaves it out); nothing for a clean map
   route MAP...             one line per map: "MAP: N moves: MOVE MOVE ...", a walk that wins
                            the level by the movement rules of Trellin's docs/reachability.md
-                           (every box, then row 1), each MOVE one of left, right, up, down;
-                           "MAP: 0 moves" when the start already wins; "MAP: no route:
-                           FINDING" when no walk without digging or passing an enemy wins,
-                           with the reach check's finding that says why
+                           (every box, then row 1), each MOVE one of left, right, up, down
+                           ("1 move" for one); "MAP: 0 moves" when the start already wins;
+                           "MAP: no route: FINDING" when no walk without digging or passing an
+                           enemy wins, with the reach check's finding that says why
 
 Options:
   -o OUT      write the result to the file OUT instead of standard output. With a
