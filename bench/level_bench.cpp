@@ -116,7 +116,7 @@ MapGrid windingMap() {
     return g;
 }
 
-// winningRoute() of the hardest maps found: the checkerboard of boxes and ladders (200 boxes
+// winningRoute() of the hardest maps found: the checkerboard of boxes and ladders (199 boxes
 // in one component, the route's legs each a search over it) and the winding walk.
 void BM_WinningRoute(benchmark::State& state) {
     const MapGrid g = state.range(0) == 0 ? reachWorstMap() : windingMap();

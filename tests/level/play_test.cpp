@@ -332,7 +332,7 @@ TEST(WinningRoute, ShortRoutes) {
     EXPECT_EQ(winningRoute(drawn(top({"P.P"}))), std::nullopt);
 }
 
-// The checkerboard of boxes and ladders, the check's hardest map: 200 boxes in one component.
+// The checkerboard of boxes and ladders, the check's hardest map: 199 boxes in one component.
 TEST(WinningRoute, CheckerboardOfBoxesAndLadders) {
     MapGrid g;
     for (int y = 1; y <= 20; ++y) {
