@@ -67,7 +67,8 @@ struct PlayEvent {
     int total = 0;
     Why why = Why::None;
 
-    // E.g. "climbed to row 12", "fell 4 rows", "took box 2 of 5", "won in 48 moves".
+    // E.g. "climbed to row 12", "fell 4 rows", "took box 2 of 5", "won in 48 moves". Nothing
+    // here throws but std::bad_alloc.
     std::string text() const;
 
     friend bool operator==(const PlayEvent&, const PlayEvent&) = default;
@@ -82,6 +83,7 @@ class Play {
 public:
     enum class Outcome : std::uint8_t { Playing, Won, Lost };
 
+    // A hole dug open in bricks, and the move at whose end it is bricks again.
     struct Hole {
         Cell cell;
         int refillsAfterMove;  // the hole closes at the end of this move

@@ -290,6 +290,7 @@ void expectRouteWins(const MapGrid& g, const std::vector<Move>& route) {
         ASSERT_EQ(play.outcome(), Play::Outcome::Playing) << "ended before move " << k + 1;
         EXPECT_NE(route[k], Move::DigLeft);
         EXPECT_NE(route[k], Move::DigRight);
+        EXPECT_NE(route[k], Move::Wait);
         play.step(route[k]);
     }
     EXPECT_EQ(play.outcome(), Play::Outcome::Won);
