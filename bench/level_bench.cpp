@@ -10,6 +10,8 @@
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
 #include "level/grid/material.h"
+#include "level/play/play.h"
+#include "level/play/route.h"
 #include "level/recovery/recovery_writer.h"
 #include "tests/support/random_map.h"
 
@@ -96,6 +98,62 @@ void BM_CheckReachDigging(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(checkReach(g));
 }
 BENCHMARK(BM_CheckReachDigging)->Unit(benchmark::kMicrosecond);
+
+// A winding walk: floors of boxes under concrete, joined by ladders at alternate ends, the
+// player at the bottom's far end. Every box lies on the one path, so
+// the route passes them all, each leg a breadth-first search along the floor.
+MapGrid windingMap() {
+    MapGrid g;
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 1; x <= 20; ++x) g.set(x, y, y % 2 ? 6 : -2);
+    }
+    for (int y = 2; y <= 20; y += 2) {
+        const int end = y % 4 ? 20 : 1;
+        g.set(end, y, 2);
+        g.set(end, y - 1, 2);
+    }
+    g.set(20, 20, -6);
+    return g;
+}
+
+// winningRoute() of the hardest maps found: the checkerboard of boxes and ladders (199 boxes
+// in one component, the route's legs each a search over it) and the winding walk.
+void BM_WinningRoute(benchmark::State& state) {
+    const MapGrid g = state.range(0) == 0 ? reachWorstMap() : windingMap();
+    state.SetLabel(state.range(0) == 0 ? "checkerboard" : "winding");
+    if (!winningRoute(g)) return state.SkipWithError("no route");
+    for (auto _ : state) benchmark::DoNotOptimize(winningRoute(g));
+}
+BENCHMARK(BM_WinningRoute)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One move of the engine: left and right along a floor, and the longest move, a fall down
+// the whole field past 18 boxes (with the copy of the play it starts from).
+void BM_PlayStep(benchmark::State& state) {
+    MapGrid g;
+    for (int x = 1; x <= 20; ++x) g.set(x, 20, 6);
+    g.set(10, 19, -6);
+    g.set(20, 1, -2);
+    Play play(g);
+    Move next = Move::Left;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(play.step(next));
+        next = next == Move::Left ? Move::Right : Move::Left;
+    }
+}
+BENCHMARK(BM_PlayStep);
+
+void BM_PlayLongFall(benchmark::State& state) {
+    MapGrid g;
+    g.set(1, 1, -6);
+    g.set(1, 2, 6);
+    for (int y = 2; y <= 19; ++y) g.set(2, y, -2);
+    const Play start(g);
+    for (auto _ : state) {
+        Play play = start;
+        benchmark::DoNotOptimize(play.step(Move::Right));
+    }
+}
+BENCHMARK(BM_PlayLongFall);
 
 double cpuMicroseconds(clockid_t clock) {
     timespec t{};

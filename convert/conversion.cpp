@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "convert/conversion.h"
 
+#include <algorithm>
+
 #include "convert/field_png.h"
 #include "convert/input.h"
 #include "convert/terminal_text.h"
 #include "level/checks/level_findings.h"
+#include "level/checks/reach.h"
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
+#include "level/play/route.h"
 
 namespace trellin {
 namespace {
@@ -20,6 +24,41 @@ Converted findingLines(const std::string& path, bool reach) {
         out.bytes += name + ": " + finding.text + "\n";
         out.failsCheck = out.failsCheck || finding.fails;
     }
+    return out;
+}
+
+// Why a level has no route: the first of the most severe reach findings, or, with no single
+// player figure, plain check's finding about that.
+std::string noRouteReason(const MapGrid& grid, const std::vector<LevelFinding>& findings) {
+    const std::vector<ReachFinding> reach = checkReach(grid);
+    const ReachFinding* worst = nullptr;
+    for (const ReachFinding& f : reach) {
+        if (f.severity != ReachFinding::Severity::Certain &&
+            (worst == nullptr || f.severity > worst->severity)) {
+            worst = &f;
+        }
+    }
+    if (worst != nullptr) return worst->text();
+    return findings.empty() ? "no winning walk found" : findings.front().text;
+}
+
+Converted routeLine(const std::string& path) {
+    const MapGrid grid = readInputMap(path);
+    Converted out;
+    out.bytes = visibleControls(path) + ": ";
+    if (const auto route = winningRoute(grid)) {
+        out.bytes += std::to_string(route->size()) + (route->size() == 1 ? " move" : " moves");
+        for (std::size_t k = 0; k < route->size(); ++k) {
+            out.bytes += k == 0 ? ": " : " ";
+            out.bytes += moveName((*route)[k]);
+        }
+    } else {
+        const std::vector<LevelFinding> findings = levelFindings(grid, true);
+        out.bytes += "no route: " + noRouteReason(grid, findings);
+        out.failsCheck = findings.empty() || std::any_of(findings.begin(), findings.end(),
+                                                         [](const auto& f) { return f.fails; });
+    }
+    out.bytes += "\n";
     return out;
 }
 
@@ -37,6 +76,8 @@ Converted convertInput(const Options& options, const std::string& path) {
             return {formatMap(decodeLevelCode(readCodeInput(path)))};
         case Command::Check:
             return findingLines(path, options.reach);
+        case Command::Route:
+            return routeLine(path);
     }
     return {};
 }
@@ -52,6 +93,7 @@ std::string_view resultSuffix(Command command) {
         case Command::Decode:
             return ".trq";
         case Command::Check:
+        case Command::Route:
             return {};
     }
     return {};

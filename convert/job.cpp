@@ -77,7 +77,8 @@ bool writeDirectly(const std::string& path, std::string_view bytes) {
 
 std::vector<Job> planJobs(const Options& options) {
     const bool toFolder = options.output && *options.output != "-" && namesFolder(*options.output);
-    if (!toFolder && options.inputs.size() > 1 && options.command != Command::Check) {
+    const bool printsLines = options.command == Command::Check || options.command == Command::Route;
+    if (!toFolder && options.inputs.size() > 1 && !printsLines) {
         throw UsageError("several inputs need -o with a folder (-o DIR/)");
     }
 

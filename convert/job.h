@@ -18,7 +18,8 @@ struct Job {
 
 // The jobs of a command line: one per input, in order. With -o naming a folder (ending in
 // "/" or an existing folder) each result is named after its input. Throws UsageError for
-// several inputs without a folder (but for check, which writes no file), or standard input
+// several inputs without a folder (but for check and route, which write no file), or standard
+// input
 // with one.
 std::vector<Job> planJobs(const Options& options);
 

@@ -11,12 +11,13 @@
 namespace trellin {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 5> kCommands = {{
+constexpr std::array<std::pair<std::string_view, Command>, 6> kCommands = {{
     {"level", Command::Level},
     {"segments", Command::Segments},
     {"render", Command::Render},
     {"decode", Command::Decode},
     {"check", Command::Check},
+    {"route", Command::Route},
 }};
 
 int parseWhole(std::string_view option, std::string_view text, int lowest, int highest) {
@@ -71,6 +72,9 @@ Options parseOptions(std::span<const std::string_view> args) {
             if (options.command == Command::Check) {
                 throw UsageError("check takes no -o: it prints its findings");
             }
+            if (options.command == Command::Route) {
+                throw UsageError("route takes no -o: it prints its routes");
+            }
             if (options.output) throw UsageError("-o given twice");
             options.output = std::string(value());
             if (options.output->empty()) throw UsageError("-o needs a file or folder name");
@@ -79,6 +83,7 @@ Options parseOptions(std::span<const std::string_view> args) {
             options.reach = true;
         } else if (arg == "--in-place") {
             if (options.command == Command::Check) throw UsageError("check takes no --in-place");
+            if (options.command == Command::Route) throw UsageError("route takes no --in-place");
             options.inPlace = true;
         } else if (arg == "--scale" || arg.starts_with("--scale=")) {
             if (options.command != Command::Render) {
@@ -123,12 +128,18 @@ Commands:
                            figure (-6) or more than one, a field cell holding a code that is
                            no material of the palette, a cell of column or row 21 that is
                            not 0 (the level code leaves it out); nothing for a clean map
+  route MAP...             one line per map: "MAP: N moves: MOVE MOVE ...", a walk that wins
+                           the level by the movement rules of Trellin's docs/reachability.md
+                           (every box, then row 1), each MOVE one of left, right, up, down
+                           ("1 move" for one); "MAP: 0 moves" when the start already wins;
+                           "MAP: no route: FINDING" when no walk without digging or passing an
+                           enemy wins, with the reach check's finding that says why
 
 Options:
   -o OUT      write the result to the file OUT instead of standard output. With a
               folder (OUT ending in "/", or an existing folder) each INPUT gives one
               file there named after it: NAME.txt, NAME.seg.txt, NAME.png or NAME.trq.
-              Several INPUTs need a folder. Not for check.
+              Several INPUTs need a folder. Not for check or route.
   --in-place  write each -o file into the file itself rather than replacing it with a
               new one, for a thumbnail service that reads the file it holds open; a
               failure puts the old bytes back
@@ -148,9 +159,10 @@ Options:
 INPUT and OUT may be "-" for standard input and output.
 
 Exit status: 0 when every input was converted (check: every map is clean; with --reach,
-findings that only ask for a play-test still count as clean); 1 when one could not be
-read, converted or written, or check found something (the others are still done); 2 for
-a command line that makes no sense.
+findings that only ask for a play-test still count as clean; route: every map has a route
+or only asks for a play-test); 1 when one could not be read, converted or written, check
+found something, or route found no route in a map whose check found an error (the others
+are still done); 2 for a command line that makes no sense.
 )";
 }
 

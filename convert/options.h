@@ -13,7 +13,7 @@ namespace trellin {
 // The command line of trellin-convert: which conversion, where its results go and what it
 // converts.
 
-enum class Command { Level, Segments, Render, Decode, Check };
+enum class Command { Level, Segments, Render, Decode, Check, Route };
 
 struct Options {
     Command command = Command::Level;

@@ -2,7 +2,11 @@
 // The reach check on the map reader's inputs: the map a text reads to (up to a bad line, as
 // the editor keeps it), and the same bytes taken as palette materials, one byte a cell, for
 // fields that look like levels. Whatever the cells hold, the check must end, agree with
-// itself and give its findings in the order and shape its contract says.
+// itself and give its findings in the order and shape its contract says. A level the check
+// finds winnable without digging has a winning route, which the play-test engine must win
+// by; any other has none. The engine, driven by the input's bytes as moves, must keep the
+// player in the field and out of solid cells.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +16,8 @@
 #include "level/checks/reach.h"
 #include "level/formats/map_format.h"
 #include "level/grid/material.h"
+#include "level/play/play.h"
+#include "level/play/route.h"
 #include "level/text/level_error.h"
 
 namespace {
@@ -26,7 +32,51 @@ void check(bool ok, const char* what) {
     std::abort();
 }
 
-void checkFindings(const MapGrid& grid) {
+void checkRoute(const MapGrid& grid, const std::vector<ReachFinding>& findings) {
+    const bool winnable = std::any_of(findings.begin(), findings.end(), [](const ReachFinding& f) {
+        return (f.kind == ReachFinding::Kind::WayOut || f.kind == ReachFinding::Kind::FromStart) &&
+               f.severity == ReachFinding::Severity::Certain;
+    });
+    const auto route = trellin::winningRoute(grid);
+    check(route.has_value() == winnable,
+          "a route for a level not winnable without digging, or "
+          "none for one that is");
+    if (!route) return;
+    trellin::Play play(grid);
+    for (const trellin::Move m : *route) {
+        check(play.outcome() == trellin::Play::Outcome::Playing, "a route going on after play");
+        check(m != trellin::Move::DigLeft && m != trellin::Move::DigRight, "a route that digs");
+        play.step(m);
+    }
+    check(play.outcome() == trellin::Play::Outcome::Won, "a route that does not win");
+}
+
+// Plays the bytes as moves, one byte a move.
+void checkPlay(const MapGrid& grid, std::string_view moves) {
+    trellin::Play play(grid);
+    const auto solid = [&](Cell c) {
+        const std::int32_t v = grid.at(c.x, c.y);
+        return v == 6 || (v == 5 && !play.open(c));
+    };
+    for (const char byte : moves.substr(0, 2000)) {
+        const int before = play.moves();
+        const bool playing = play.outcome() == trellin::Play::Outcome::Playing;
+        const auto events =
+            play.step(trellin::kMoves[static_cast<unsigned char>(byte) % trellin::kMoves.size()]);
+        check(play.moves() == before + (playing ? 1 : 0), "a move not counted, or one after play");
+        check(playing || events.empty(), "events after play ended");
+        // Only a hole refilling over the player puts it in bricks, and that ends play.
+        check(trellin::inField(play.player()) &&
+                  (!solid(play.player()) || play.lostWhy() == trellin::PlayEvent::Why::Buried),
+              "the player off the field or in a solid cell");
+        check(play.boxesTaken() <= play.boxes(), "more boxes taken than there are");
+        check(play.laddersOut() == (play.boxesTaken() == play.boxes()),
+              "the rescue ladders out before the last box, or in after it");
+        for (const auto& e : events) check(!e.text().empty(), "an event without a sentence");
+    }
+}
+
+void checkFindings(const MapGrid& grid, std::string_view moves) {
     const std::vector<ReachFinding> findings = trellin::checkReach(grid);
     check(findings == trellin::checkReach(grid), "two checks of the same map differ");
 
@@ -40,8 +90,11 @@ void checkFindings(const MapGrid& grid) {
     }
     if (players != 1) {
         check(findings.empty(), "findings without exactly one player");
+        check(!trellin::winningRoute(grid).has_value(), "a route without exactly one player");
         return;
     }
+    checkRoute(grid, findings);
+    checkPlay(grid, moves);
 
     if (boxes.empty()) {
         check(findings.size() == 1 && findings[0].kind == ReachFinding::Kind::FromStart,
@@ -105,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const trellin::LevelError&) {
         // The cells before the bad line stay, as they do in the editor.
     }
-    checkFindings(read);
+    checkFindings(read, text);
 
     // Bytes as materials but the player, who stands where the first two bytes say.
     MapGrid materials;
@@ -118,6 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       codes[data[i] % codes.size()]);
     }
     if (size >= 2) materials.set(data[0] % 20 + 1, data[1] % 20 + 1, -6);
-    checkFindings(materials);
+    checkFindings(materials, text);
     return 0;
 }

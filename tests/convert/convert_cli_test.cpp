@@ -4,6 +4,7 @@
 #include <QImage>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
@@ -11,6 +12,7 @@
 #include "level/grid/material.h"
 #include "level/picture/field_picture.h"
 #include "level/picture/grey_image.h"
+#include "level/play/play.h"
 #include "tests/convert/run_convert.h"
 #include "tests/convert/usage_errors.h"
 #include "tests/support/random_map.h"
@@ -326,6 +328,97 @@ MapGrid boxLevel(std::int32_t between) {
     return g;
 }
 
+// The moves of a route line "MAP: N moves: MOVE ...", checked against its count.
+std::vector<Move> routeMoves(const std::string& line, const std::string& map) {
+    const std::string head = map + ": ";
+    EXPECT_TRUE(line.starts_with(head)) << line;
+    std::istringstream words(line.substr(head.size()));
+    std::size_t count = 0;
+    std::string unit;
+    words >> count >> unit;
+    std::vector<Move> moves;
+    for (std::string word; words >> word;) {
+        if (word.ends_with(':')) continue;
+        const auto m = moveNamed(word);
+        EXPECT_TRUE(m.has_value()) << word;
+        if (m) moves.push_back(*m);
+    }
+    EXPECT_EQ(moves.size(), count) << line;
+    return moves;
+}
+
+TEST(ConvertCli, RoutePrintsAWinningWalkOrWhyThereIsNone) {
+    TempDir dir;
+    const std::string clean = dir.file("clean.trq");
+    const std::string enemy = dir.file("enemy.trq");
+    const std::string sealed = dir.file("sealed.trq");
+    const std::string nobody = dir.file("nobody.trq");
+    const std::string home = dir.file("home.trq");
+    writeBytes(clean, formatMap(boxLevel(0)));
+    writeBytes(enemy, formatMap(boxLevel(-5)));
+    writeBytes(sealed, formatMap(boxLevel(6)));
+    MapGrid g = boxLevel(0);
+    g.set(1, 20, 0);
+    writeBytes(nobody, formatMap(g));
+    g = MapGrid{};
+    g.set(5, 1, -6);
+    writeBytes(home, formatMap(g));
+    // The box beside the start in row 1, on concrete: one step takes it and wins.
+    const std::string step = dir.file("step.trq");
+    g.set(6, 1, -2);
+    g.set(5, 2, 6);
+    g.set(6, 2, 6);
+    writeBytes(step, formatMap(g));
+
+    std::string cleanLine = clean + ": 22 moves: right right right";
+    for (int k = 0; k < 19; ++k) cleanLine += " up";
+    cleanLine += "\n";
+    const std::string enemyLine =
+        enemy +
+        ": no route: box at column 3, row 20 is reached only past the enemy at column 2, row 20: "
+        "play-test it\n";
+    const std::string sealedLine =
+        sealed + ": no route: box at column 3, row 20 is unreachable by these rules\n";
+    const std::string nobodyLine = nobody + ": no route: no player figure (code -6)\n";
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"route", clean}, 0, cleanLine},
+        {{"route", home}, 0, home + ": 0 moves\n"},
+        {{"route", step}, 0, step + ": 1 move: right\n"},
+        // A play-test is no error; a box no walk reaches and a map without a player are.
+        {{"route", enemy}, 0, enemyLine},
+        {{"route", sealed}, 1, sealedLine},
+        {{"route", nobody}, 1, nobodyLine},
+        {{"route", enemy, clean, sealed, home},
+         1,
+         enemyLine + cleanLine + sealedLine + home + ": 0 moves\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const RunResult r = runConvert(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+
+    // The printed walk wins when played.
+    const RunResult r = runConvert({"route", clean});
+    Play play(boxLevel(0));
+    for (const Move m : routeMoves(r.out.substr(0, r.out.size() - 1), clean)) play.step(m);
+    EXPECT_EQ(play.outcome(), Play::Outcome::Won);
+
+    const RunResult gone = runConvert({"route", dir.file("gone.trq"), clean});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.out, cleanLine);
+    EXPECT_EQ(gone.err,
+              dir.file("gone.trq") + ": Cannot open file " + dir.file("gone.trq") + ".\n");
+}
+
 TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
     TempDir dir;
     const std::string clean = dir.file("clean.trq");
@@ -554,7 +647,8 @@ TEST(ConvertCli, UsageErrorsAndHelp) {
     const RunResult help = runConvert({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: trellin-convert")) << help.out;
-    for (const char* word : {"check [--reach] MAP...", "--reach", "--size N", "--version"}) {
+    for (const char* word :
+         {"check [--reach] MAP...", "route MAP...", "--reach", "--size N", "--version"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(help.err, "");

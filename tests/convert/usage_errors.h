@@ -47,6 +47,10 @@ inline std::vector<UsageCase> optionUsageErrors() {
         {{"render", "--in-place", "-o", "-", "a.trq"}, "--in-place needs -o with a file or folder"},
         {{"check", "--in-place", "a.trq"}, "check takes no --in-place"},
         {{"level", "--reach", "a.trq"}, "--reach is for check only"},
+        {{"route", "-o", "out/", "a.trq"}, "route takes no -o: it prints its routes"},
+        {{"route", "--in-place", "a.trq"}, "route takes no --in-place"},
+        {{"route", "--reach", "a.trq"}, "--reach is for check only"},
+        {{"route"}, "no input given"},
     };
 }
 
