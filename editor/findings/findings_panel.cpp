@@ -14,6 +14,7 @@
 
 #include "editor/field/announcer.h"
 #include "editor/field/field_document.h"
+#include "level/formats/code_text_check.h"
 
 namespace trellin {
 namespace {
@@ -110,8 +111,21 @@ void FindingsPanel::placeBesideParent() {
     move(left, top);
 }
 
+void FindingsPanel::setCodeText(std::function<std::string()> codeText) {
+    codeText_ = std::move(codeText);
+}
+
+void FindingsPanel::codeTextChanged() {
+    // Quietly: the reader already echoes what is typed.
+    if (isVisible()) refresh(false);
+}
+
 void FindingsPanel::refresh(bool tell) {
     std::vector<LevelFinding> findings = levelFindings(document_.grid(), true);
+    if (codeText_) {
+        if (std::optional<std::string> text = codeTextFinding(codeText_(), document_.grid()))
+            findings.push_back({std::move(*text), false, {}});
+    }
     const bool same = findings == findings_ && list_->count() > 0;
     if (tell && !same) emit findingsChanged(changeWords(findings_, findings));
     findings_ = std::move(findings);

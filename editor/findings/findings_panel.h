@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/field/field_view.h"
@@ -35,6 +37,11 @@ public:
 
     // Checks the field and shows the list, its first item current, with the keyboard.
     void check();
+    // Where the code box's text comes from (in code page 1251): a text that is not the
+    // field's level code is listed too, as a finding that does not fail the level. Checked
+    // again, without a word, by codeTextChanged().
+    void setCodeText(std::function<std::string()> codeText);
+    void codeTextChanged();
 
     const std::vector<LevelFinding>& findings() const { return findings_; }
     QListWidget* list() const { return list_; }
@@ -62,6 +69,7 @@ private:
     FieldDocument& document_;
     QListWidget* list_ = nullptr;
     std::vector<LevelFinding> findings_;
+    std::function<std::string()> codeText_;
     Announcer* announcer_ = nullptr;
     bool placed_ = false;
 };

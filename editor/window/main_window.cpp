@@ -521,6 +521,10 @@ void MainWindow::checkLevel() {
             connect(findingsPanel_, &FindingsPanel::marksChanged, fieldView_, &FieldView::setMarks);
             connect(findingsPanel_, &FindingsPanel::findingsChanged, announcer_,
                     &Announcer::follow);
+            findingsPanel_->setCodeText(
+                [this] { return codePageBytes(*levelCodeBox_->document()); });
+            connect(levelCodeBox_->document(), &QTextDocument::contentsChanged, findingsPanel_,
+                    &FindingsPanel::codeTextChanged);
             connect(findingsPanel_, &FindingsPanel::cellChosen, this,
                     [this](Cell cell, bool focus) {
                         fieldView_->setCursorCell(cell);

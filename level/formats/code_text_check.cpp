@@ -10,7 +10,7 @@
 namespace trellin {
 namespace {
 
-constexpr std::string_view kNotACode = "The code box is not a level code: ";
+constexpr std::string_view kNotACode = "the code box is not a level code: ";
 
 bool isNumber(std::string_view token) {
     if (token.starts_with('-')) token.remove_prefix(1);
@@ -70,7 +70,7 @@ std::optional<std::string> codeTextFinding(std::string_view text, const MapGrid&
     for (int y = 1; y <= MapGrid::kField; ++y) {
         for (int x = 1; x <= MapGrid::kField; ++x) {
             if (decoded.at(x, y) != grid.at(x, y)) {
-                return "The code box holds another level than the field: they differ first at "
+                return "the code box holds another level than the field: they differ first at "
                        "column " +
                        std::to_string(x) + ", row " + std::to_string(y);
             }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QAccessible>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -181,6 +182,30 @@ TEST_F(CheckTest, FaultsAreFramedSolidQuestionsDashedAndTheChosenFindingThicker)
     std::string left;
     for (int y = 0; y < 16; ++y) left += box.pixelColor(0, y) == red ? '#' : '.';
     EXPECT_EQ(left, dashed);
+}
+
+TEST_F(CheckTest, ACodeBoxThatIsNotTheFieldsLevelCodeIsAQuestionNotAFault) {
+    mainWindow.document().layField(
+        drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P.$.H"}));
+    mainWindow.makeLevelButton()->click();
+    pressCheck(field());
+    EXPECT_EQ(listed(), std::vector<std::string>{"no findings"});
+    // An F typed by habit into the box, while the window is open: the list follows.
+    QPlainTextEdit* box = mainWindow.levelCodeBox();
+    box->moveCursor(QTextCursor::Start);
+    box->insertPlainText("f");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_TRUE(listed()[0].starts_with("the code box is not a level code: '"));
+    ASSERT_EQ(mainWindow.findingsPanel()->findings().size(), 1u);
+    EXPECT_FALSE(mainWindow.findingsPanel()->findings()[0].fails);
+    // The field changed under a made code: the box holds another level.
+    box->undo();
+    ASSERT_EQ(listed(), std::vector<std::string>{"no findings"});
+    mainWindow.document().layField(
+        drawn(repeated("@@@@H", 19) + std::vector<std::string>{"P$..H"}));
+    EXPECT_EQ(listed(), std::vector<std::string>{
+                            "the code box holds another level than the field: they differ first "
+                            "at column 2, row 20"});
 }
 
 TEST_F(CheckTest, TheListSaysItsEndsWhyReturnWentNowhereAndHowTheFindingsChanged) {

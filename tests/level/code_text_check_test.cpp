@@ -31,17 +31,17 @@ TEST(CodeTextCheck, SaysTheFirstThingThatKeepsTheTextFromBeingTheFieldsCode) {
     const std::vector<Case> cases = {
         // A key pressed by habit in the box.
         {"25,20,f20," + code.substr(6),
-         "The code box is not a level code: 'f20' at column 7 is not a number"},
+         "the code box is not a level code: 'f20' at column 7 is not a number"},
         {"25,20,,20," + code.substr(6),
-         "The code box is not a level code: '' at column 7 is not a number"},
-        {"25,20 ,20,", "The code box is not a level code: '20 ' at column 4 is not a number"},
-        {"25,-,", "The code box is not a level code: '-' at column 4 is not a number"},
-        {"25,20,", "The code box is not a level code: The level code ends after cell 20 of 400"},
+         "the code box is not a level code: '' at column 7 is not a number"},
+        {"25,20 ,20,", "the code box is not a level code: '20 ' at column 4 is not a number"},
+        {"25,-,", "the code box is not a level code: '-' at column 4 is not a number"},
+        {"25,20,", "the code box is not a level code: The level code ends after cell 20 of 400"},
         {"9," + code,
-         "The code box is not a level code: '9' at column 1 is neither a material "
+         "the code box is not a level code: '9' at column 1 is neither a material "
          "code nor a run marker"},
         {levelCode(MapGrid()),
-         "The code box holds another level than the field: they differ first at column 1, row 1"},
+         "the code box holds another level than the field: they differ first at column 1, row 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -51,7 +51,7 @@ TEST(CodeTextCheck, SaysTheFirstThingThatKeepsTheTextFromBeingTheFieldsCode) {
     moved.set(3, 5, 0);
     moved.set(4, 5, 6);
     EXPECT_EQ(codeTextFinding(levelCode(moved), field()),
-              "The code box holds another level than the field: they differ first at column 3, "
+              "the code box holds another level than the field: they differ first at column 3, "
               "row 5");
 }
 
@@ -60,7 +60,7 @@ TEST(CodeTextCheck, AFieldWithAValueNoMaterialHasIsComparedAsText) {
     grid.set(2, 2, 7);
     EXPECT_EQ(codeTextFinding(levelCode(grid), grid), std::nullopt);
     EXPECT_EQ(codeTextFinding(levelCode(field()), grid),
-              "The code box holds another level than the field: they differ first at column 2, "
+              "the code box holds another level than the field: they differ first at column 2, "
               "row 2");
 }
 
