@@ -18,11 +18,17 @@ FieldEditCommand::FieldEditCommand(FieldDocument& document, const std::vector<Ce
     : QUndoCommand(text),
       document_(document),
       selection_(selection ? std::make_unique<const SelectionStep>(*selection) : nullptr) {
-    changes_.reserve(changes.size());
     for (const CellChange& c : changes) {
         changed_.set(indexOf(c.cell));
-        changes_.push_back({c.oldValue, c.newValue, c.oldTile, c.newTile});
+        const Change change{c.oldValue, c.newValue, c.oldTile, c.newTile};
+        if (!runs_.empty() && runs_.back().change == change) {
+            ++runs_.back().cells;
+        } else {
+            runs_.push_back({change, 1});
+        }
     }
+    runs_.shrink_to_fit();
+    changedCells_ = changes.size();
 }
 
 void FieldEditCommand::undo() { apply(false); }
@@ -37,13 +43,16 @@ void FieldEditCommand::redo() {
 
 void FieldEditCommand::apply(bool forward) {
     std::vector<Cell> cells;
-    cells.reserve(changes_.size());
-    auto next = changes_.begin();
+    cells.reserve(changedCells_);
+    auto run = runs_.begin();
+    std::uint16_t left = run == runs_.end() ? 0 : run->cells;
     for (int y = 1; y <= MapGrid::kSize; ++y) {
         for (int x = 1; x <= MapGrid::kSize; ++x) {
             const Cell cell{x, y};
             if (!changed_.test(indexOf(cell))) continue;
-            const Change& c = *next++;
+            if (left == 0) left = (++run)->cells;
+            --left;
+            const Change& c = run->change;
             document_.grid_.set(x, y, forward ? c.newValue : c.oldValue);
             if (c.oldTile != c.newTile) {
                 document_.picture_.setTile(cell, forward ? c.newTile : c.oldTile);

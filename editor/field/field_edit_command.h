@@ -56,12 +56,20 @@ private:
         std::int32_t newValue;
         FieldPicture::TileIndex oldTile;
         FieldPicture::TileIndex newTile;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    // Changed cells next to each other in grid order that changed alike, as one: a fill or a
+    // cleared field is a few runs, not 400 changes.
+    struct Run {
+        Change change;
+        std::uint16_t cells;
     };
     void apply(bool forward);
 
     FieldDocument& document_;
     std::bitset<MapGrid::kSize * MapGrid::kSize> changed_;  // by grid index
-    std::vector<Change> changes_;                           // one per changed cell, in grid order
+    std::vector<Run> runs_;                                 // the changed cells, in grid order
+    std::size_t changedCells_ = 0;
     // Only pastes and moves carry one: a pointer keeps every other step small.
     std::unique_ptr<const SelectionStep> selection_;
     bool pending_ = true;
