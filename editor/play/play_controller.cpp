@@ -54,8 +54,7 @@ void PlayController::reset() {
 }
 
 void PlayController::end() {
-    stopRoute();
-    route_.clear();
+    dropRoute();
     if (!play_) return;
     play_.reset();
     emit changed();
@@ -65,8 +64,7 @@ void PlayController::end() {
 void PlayController::move(Move move) {
     if (!play_) return;
     // By hand from here: the way shown so far stays played, the rest is the user's.
-    stopRoute();
-    route_.clear();
+    dropRoute();
     apply(move);
 }
 
@@ -82,8 +80,7 @@ void PlayController::apply(Move move) {
 
 void PlayController::restart() {
     if (!play_) return;
-    stopRoute();
-    route_.clear();
+    dropRoute();
     reset();
     emit changed();
     const std::string start = sentenceOf(play_->startEvents());
@@ -113,7 +110,9 @@ void PlayController::showRoute() {
     }
     if (!loadRoute()) return;
     emit said(QString("a way to win in %1 moves").arg(route_.size()));
-    if (!route_.empty()) timer_.start();
+    if (route_.empty()) return;
+    timer_.start();
+    emit changed();
 }
 
 void PlayController::stepRoute() {
@@ -133,6 +132,12 @@ void PlayController::stepRoute() {
 }
 
 void PlayController::stopRoute() { timer_.stop(); }
+
+void PlayController::dropRoute() {
+    timer_.stop();
+    route_.clear();
+    routeAt_.reset();
+}
 
 std::optional<int> PlayController::routeAt() const {
     if (route_.empty()) return std::nullopt;

@@ -66,6 +66,8 @@ private:
     // Loads the way to win from the start; tells whether there is one, saying when not.
     bool loadRoute();
     void stopRoute();
+    // Play goes on by hand: the way is no longer being shown.
+    void dropRoute();
 
     MapGrid grid_;
     std::optional<Play> play_;

@@ -10,6 +10,9 @@
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/reach_maps.h"
 
+// gtest shows a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
 namespace trellin {
 namespace {
 
@@ -26,6 +29,8 @@ protected:
     void lay(const std::vector<std::string>& rows) {
         grid = drawn(rows);
         mainWindow.document().layField(grid);
+        // Its sentence said before the keys that follow.
+        QCoreApplication::processEvents();
     }
     // F5 on the field, as a user presses it.
     void pressPlay() {
@@ -52,6 +57,7 @@ protected:
 
 TEST_F(PlayTest, KeysPlayTheFieldDrawnOverThePictureHeardAndEscapeLeavesItAsBefore) {
     lay(kRoom);
+    const bool modified = mainWindow.document().isModified();
     const QImage plain = shown(field());
     pressPlay();
     EXPECT_EQ(panel()->windowTitle(), "Play");
@@ -110,7 +116,7 @@ TEST_F(PlayTest, KeysPlayTheFieldDrawnOverThePictureHeardAndEscapeLeavesItAsBefo
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_EQ(shown(field()), plain);
     EXPECT_EQ(mainWindow.document().grid(), grid);
-    EXPECT_FALSE(mainWindow.document().isModified());
+    EXPECT_EQ(mainWindow.document().isModified(), modified);
     // The field's keys are its own again: the arrows move the cursor.
     const Cell cursor = field()->cursorCell();
     QTest::keyClick(field(), Qt::Key_Right);
@@ -120,16 +126,32 @@ TEST_F(PlayTest, KeysPlayTheFieldDrawnOverThePictureHeardAndEscapeLeavesItAsBefo
 TEST_F(PlayTest, AnEditOrAPressOnTheFieldEndsPlayFirst) {
     lay(kRoom);
     const QImage plain = shown(field());
+    // Delete on the field clears the cursor's cell, bricks: an edit, which ends play.
+    field()->setCursorCell({1, 4});
     pressPlay();
     heardAfter(field(), Qt::Key_Right);
-    // Delete clears the cursor's cell: an edit, which ends play.
     QTest::keyClick(field(), Qt::Key_Delete);
+    EXPECT_EQ(mainWindow.document().grid().at(1, 4), 0);
     EXPECT_FALSE(mainWindow.playing());
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_TRUE(field()->playOverlay() == PlayOverlay{});
     mainWindow.undo();
+    EXPECT_EQ(mainWindow.document().grid(), grid);
     EXPECT_EQ(shown(field()), plain);
 
+    // X flips the field wherever the focus is: it, too, ends play.
+    pressPlay();
+    heardAfter(panel(), Qt::Key_Right);
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &mainWindow; }));
+    field()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCoreApplication::processEvents();
+    EXPECT_NE(mainWindow.document().grid(), grid);
+    EXPECT_FALSE(mainWindow.playing());
+    mainWindow.undo();
+
+    // A press on the field, here one that lays nothing, ends play too.
     pressPlay();
     heardAfter(field(), Qt::Key_Right);
     clickCell(10, 10, Qt::MiddleButton);
@@ -169,10 +191,11 @@ TEST_F(PlayTest, TheWayToWinIsShownOnATimerSteppedAndContinuedByHand) {
         QTest::qWaitFor([&] { return panel()->stateLabel()->text() == won; },
                         static_cast<int>(route->size()) * PlayController::kRouteMoveMs + 5000));
     EXPECT_EQ(panel()->stateLabel()->text(), won);
+    QCoreApplication::processEvents();
     EXPECT_EQ(mainWindow.announcer()->sentence().right(won.size()), won);
 
     // Stepped: each N one move of the way, as the engine plays it.
-    QTest::keyClick(panel(), Qt::Key_R);
+    EXPECT_EQ(heardAfter(panel(), Qt::Key_R), "restarted");
     Play reference(grid);
     for (std::size_t i = 0; i < 2; ++i) {
         const QString expected = QString::fromStdString(sentenceOf(reference.step((*route)[i])));
