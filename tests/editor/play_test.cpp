@@ -160,6 +160,26 @@ TEST_F(PlayTest, AnEditOrAPressOnTheFieldEndsPlayFirst) {
     EXPECT_EQ(mainWindow.document().grid(), grid);
 }
 
+TEST_F(PlayTest, AFallOntoAnEnemyLosesAndSaysWhyUntilRestarted) {
+    lay({"....", "P...", "#.##", "#E##", "", "", "", "", "", "",
+         "",     "",     "",     "",     "", "", "", "", "", ""});
+    pressPlay();
+    Play reference(grid);
+    const QString lost = QString::fromStdString(sentenceOf(reference.step(Move::Right)));
+    ASSERT_EQ(reference.outcome(), Play::Outcome::Lost);
+    EXPECT_EQ(heardAfter(field(), Qt::Key_Right), lost);
+    EXPECT_TRUE(panel()->stateLabel()->text().startsWith("lost: fell onto the enemy at"))
+        << panel()->stateLabel()->text().toStdString();
+    EXPECT_TRUE(lost.endsWith(panel()->stateLabel()->text()));
+    // Play is over: a move changes nothing and says so.
+    EXPECT_EQ(heardAfter(panel(), Qt::Key_Left), panel()->stateLabel()->text());
+    EXPECT_EQ(panel()->movesLabel()->text(), "1");
+    EXPECT_EQ(heardAfter(panel(), Qt::Key_R), "restarted");
+    EXPECT_EQ(panel()->stateLabel()->text(), "playing");
+    EXPECT_EQ(panel()->movesLabel()->text(), "0");
+    EXPECT_EQ(mainWindow.playController()->play()->player(), Cell(1, 2));
+}
+
 TEST_F(PlayTest, AFieldWithoutOnePlayerIsNotPlayedAndSaysWhy) {
     std::vector<std::string> rows = kRoom;
     rows[2] = "....H$..";
