@@ -66,34 +66,34 @@ Converted routeLine(const std::string& path) {
 
 Converted convertInput(const Options& options, const std::string& path) {
     switch (options.command) {
-        case Command::Level:
+        case Subcommand::Level:
             return {levelCode(readInputMap(path))};
-        case Command::Segments:
+        case Subcommand::Segments:
             return {segmentList(readInputMap(path))};
-        case Command::Render:
+        case Subcommand::Render:
             return {fieldPng(readInputMapText(path), {options.scale, options.size})};
-        case Command::Decode:
+        case Subcommand::Decode:
             return {formatMap(decodeLevelCode(readCodeInput(path)))};
-        case Command::Check:
+        case Subcommand::Check:
             return findingLines(path, options.reach);
-        case Command::Route:
+        case Subcommand::Route:
             return routeLine(path);
     }
     return {};
 }
 
-std::string_view resultSuffix(Command command) {
+std::string_view resultSuffix(Subcommand command) {
     switch (command) {
-        case Command::Level:
+        case Subcommand::Level:
             return ".txt";
-        case Command::Segments:
+        case Subcommand::Segments:
             return ".seg.txt";
-        case Command::Render:
+        case Subcommand::Render:
             return ".png";
-        case Command::Decode:
+        case Subcommand::Decode:
             return ".trq";
-        case Command::Check:
-        case Command::Route:
+        case Subcommand::Check:
+        case Subcommand::Route:
             return {};
     }
     return {};

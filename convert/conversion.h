@@ -25,6 +25,6 @@ Converted convertInput(const Options& options, const std::string& path);
 
 // The file name ending of a result written into a folder: ".txt", ".seg.txt", ".png" or
 // ".trq"; check's findings and route's lines go to no file.
-std::string_view resultSuffix(Command command);
+std::string_view resultSuffix(Subcommand command);
 
 }  // namespace trellin

@@ -33,7 +33,7 @@ bool namesFolder(const std::string& output) {
     return output.ends_with('/') || std::filesystem::is_directory(output, ec);
 }
 
-std::string resultPath(const std::string& folder, const std::string& input, Command command) {
+std::string resultPath(const std::string& folder, const std::string& input, Subcommand command) {
     std::string path = folder;
     if (!path.ends_with('/')) path += '/';
     path += std::filesystem::path(input).stem().string();
@@ -77,7 +77,8 @@ bool writeDirectly(const std::string& path, std::string_view bytes) {
 
 std::vector<Job> planJobs(const Options& options) {
     const bool toFolder = options.output && *options.output != "-" && namesFolder(*options.output);
-    const bool printsLines = options.command == Command::Check || options.command == Command::Route;
+    const bool printsLines =
+        options.command == Subcommand::Check || options.command == Subcommand::Route;
     if (!toFolder && options.inputs.size() > 1 && !printsLines) {
         throw UsageError("several inputs need -o with a folder (-o DIR/)");
     }

@@ -11,13 +11,13 @@
 namespace trellin {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Command>, 6> kCommands = {{
-    {"level", Command::Level},
-    {"segments", Command::Segments},
-    {"render", Command::Render},
-    {"decode", Command::Decode},
-    {"check", Command::Check},
-    {"route", Command::Route},
+constexpr std::array<std::pair<std::string_view, Subcommand>, 6> kCommands = {{
+    {"level", Subcommand::Level},
+    {"segments", Subcommand::Segments},
+    {"render", Subcommand::Render},
+    {"decode", Subcommand::Decode},
+    {"check", Subcommand::Check},
+    {"route", Subcommand::Route},
 }};
 
 int parseWhole(std::string_view option, std::string_view text, int lowest, int highest) {
@@ -69,24 +69,24 @@ Options parseOptions(std::span<const std::string_view> args) {
         } else if (arg == "--") {
             onlyInputs = true;
         } else if (arg == "-o") {
-            if (options.command == Command::Check) {
+            if (options.command == Subcommand::Check) {
                 throw UsageError("check takes no -o: it prints its findings");
             }
-            if (options.command == Command::Route) {
+            if (options.command == Subcommand::Route) {
                 throw UsageError("route takes no -o: it prints its routes");
             }
             if (options.output) throw UsageError("-o given twice");
             options.output = std::string(value());
             if (options.output->empty()) throw UsageError("-o needs a file or folder name");
         } else if (arg == "--reach") {
-            if (options.command != Command::Check) throw UsageError("--reach is for check only");
+            if (options.command != Subcommand::Check) throw UsageError("--reach is for check only");
             options.reach = true;
         } else if (arg == "--in-place") {
-            if (options.command == Command::Check) throw UsageError("check takes no --in-place");
-            if (options.command == Command::Route) throw UsageError("route takes no --in-place");
+            if (options.command == Subcommand::Check) throw UsageError("check takes no --in-place");
+            if (options.command == Subcommand::Route) throw UsageError("route takes no --in-place");
             options.inPlace = true;
         } else if (arg == "--scale" || arg.starts_with("--scale=")) {
-            if (options.command != Command::Render) {
+            if (options.command != Subcommand::Render) {
                 throw UsageError("--scale is for render only");
             }
             if (scaleGiven) throw UsageError("--scale given twice");
@@ -95,7 +95,7 @@ Options parseOptions(std::span<const std::string_view> args) {
             options.scale = parseWhole("--scale", arg == "--scale" ? value() : arg.substr(8), 1,
                                        kMaxPictureScale);
         } else if (arg == "--size" || arg.starts_with("--size=")) {
-            if (options.command != Command::Render) {
+            if (options.command != Subcommand::Render) {
                 throw UsageError("--size is for render only");
             }
             if (options.size != 0) throw UsageError("--size given twice");

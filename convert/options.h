@@ -13,10 +13,10 @@ namespace trellin {
 // The command line of trellin-convert: which conversion, where its results go and what it
 // converts.
 
-enum class Command { Level, Segments, Render, Decode, Check, Route };
+enum class Subcommand { Level, Segments, Render, Decode, Check, Route };
 
 struct Options {
-    Command command = Command::Level;
+    Subcommand command = Subcommand::Level;
     std::optional<std::string> output;  // -o; "-" is standard output
     int scale = 1;                      // render only
     int size = 0;                       // render --size; 0: none, --scale holds

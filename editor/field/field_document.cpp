@@ -279,7 +279,7 @@ void FieldDocument::record(const FieldEdit& edit, const QString& text, const QSt
     sentence.replace("%n", count);
     if (!sentence.isEmpty()) emit said(changes.empty() ? "nothing changed: " + sentence : sentence);
     // A press that changed nothing may still have made the white picture appear.
-    if (changes.empty() && picture_.exists() == pictureAnnounced_) return;
+    if (changes.empty() && picture_.exists() == pictureTold_) return;
     // The first redo() of a pushed step finds its changes made and tells nobody.
     if (!changes.empty()) {
         auto* step = new FieldEditCommand(*this, changes, text, selection);
@@ -291,11 +291,11 @@ void FieldDocument::record(const FieldEdit& edit, const QString& text, const QSt
     std::vector<Cell> cells;
     cells.reserve(changes.size());
     for (const CellChange& change : changes) cells.push_back(change.cell);
-    announce(cells);
+    tellCellsChanged(cells);
 }
 
-void FieldDocument::announce(const std::vector<Cell>& cells) {
-    pictureAnnounced_ = picture_.exists();
+void FieldDocument::tellCellsChanged(const std::vector<Cell>& cells) {
+    pictureTold_ = picture_.exists();
     emit cellsChanged(cells);
 }
 

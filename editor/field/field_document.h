@@ -121,7 +121,8 @@ private:
     // Lays the field values of `target` that differ from the grid's, as one step.
     void layChangedValues(const MapGrid& target, const QString& text, const QString& words,
                           std::optional<SelectionStep> selection = {});
-    void announce(const std::vector<Cell>& cells);
+    // Tells the views which cells changed (cellsChanged), and whether the picture exists now.
+    void tellCellsChanged(const std::vector<Cell>& cells);
 
     MapGrid grid_;
     // With screen pixels: the view shows them as they are.
@@ -130,7 +131,7 @@ private:
     std::optional<Cell> anchor_;
     std::optional<Selection> selection_;
     bool spaceDrawn_ = false;
-    bool pictureAnnounced_ = false;
+    bool pictureTold_ = false;
     std::size_t lastLoadedCells_ = 0;
 };
 

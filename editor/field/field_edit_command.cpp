@@ -51,7 +51,7 @@ void FieldEditCommand::apply(bool forward) {
             cells.push_back(cell);
         }
     }
-    document_.announce(cells);
+    document_.tellCellsChanged(cells);
     if (selection_) document_.setSelection(forward ? selection_->after : selection_->before);
 }
 

@@ -19,7 +19,7 @@ std::string usageError(std::vector<std::string_view> args) {
 
 TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     Options o = parse({"render", "--scale", "3", "-o", "out/", "a.trq", "b.trq"});
-    EXPECT_EQ(o.command, Command::Render);
+    EXPECT_EQ(o.command, Subcommand::Render);
     EXPECT_EQ(o.scale, 3);
     EXPECT_EQ(o.output, "out/");
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.trq", "b.trq"}));
@@ -28,12 +28,12 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     EXPECT_EQ(o.scale, 8);
 
     o = parse({"decode", "-", "-o", "-"});
-    EXPECT_EQ(o.command, Command::Decode);
+    EXPECT_EQ(o.command, Subcommand::Decode);
     EXPECT_EQ(o.output, "-");
     EXPECT_EQ(o.inputs, std::vector<std::string>{"-"});
 
     o = parse({"segments", "--", "-o", "--help"});
-    EXPECT_EQ(o.command, Command::Segments);
+    EXPECT_EQ(o.command, Subcommand::Segments);
     EXPECT_FALSE(o.output);
     EXPECT_FALSE(o.help);
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"-o", "--help"}));
@@ -44,7 +44,7 @@ TEST(ParseOptions, CommandsOutputsScaleAndInputs) {
     EXPECT_EQ(parse({"render", "--size=2560", "a.trq"}).size, 2560);
 
     o = parse({"check", "a.trq", "b.trq", "-"});
-    EXPECT_EQ(o.command, Command::Check);
+    EXPECT_EQ(o.command, Subcommand::Check);
     EXPECT_EQ(o.inputs, (std::vector<std::string>{"a.trq", "b.trq", "-"}));
     EXPECT_FALSE(o.reach);
     EXPECT_TRUE(parse({"check", "a.trq", "--reach"}).reach);
