@@ -53,6 +53,11 @@ void CommandKeys::setCodeBox(QWidget* box) {
     }
 }
 
+void CommandKeys::setPlayWindow(QWidget* window) {
+    playWindow_ = window;
+    window->installEventFilter(this);
+}
+
 void CommandKeys::run(std::string_view id) { commandOf(id).run(target_, {}); }
 
 QAction* CommandKeys::action(std::string_view id) {
@@ -63,7 +68,12 @@ QAction* CommandKeys::action(std::string_view id) {
 }
 
 bool CommandKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_ && event->type() == QEvent::KeyPress) return runFieldKey(event);
+    if (watched == field_ && event->type() == QEvent::KeyPress)
+        return runPlayKey(event) || runFieldKey(event);
+    if (watched == playWindow_) {
+        return (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+               runPlayKey(event);
+    }
     if (watched != field_ && event->type() == QEvent::ShortcutOverride)
         return claimForTextBox(watched, event);
     return false;
@@ -77,6 +87,24 @@ bool CommandKeys::runFieldKey(QEvent* event) {
             !commandTakes(command, key->keyCombination(), &passed))
             continue;
         if (command.repeats || !key->isAutoRepeat()) command.run(target_, passed);
+        return true;
+    }
+    return false;
+}
+
+bool CommandKeys::runPlayKey(QEvent* event) {
+    if (!target_.playing()) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    for (const Command& command : commandTable()) {
+        if (command.scope != KeyScope::Play ||
+            !commandTakes(command, key->keyCombination(), nullptr))
+            continue;
+        // Claimed at its override, the key comes back as a press, which runs it.
+        if (event->type() == QEvent::ShortcutOverride) {
+            key->accept();
+            return true;
+        }
+        if (command.repeats || !key->isAutoRepeat()) command.run(target_, {});
         return true;
     }
     return false;

@@ -14,6 +14,7 @@ struct Command;
 
 // Binds the command table's keys in one window to a target: window keys as the window's
 // shortcuts, the field's keys while the field has the focus, the code box's while it has it.
+// While the target plays, the play keys come first on the field and act in the Play window.
 // Text boxes keep the window keys their entries say they keep. Buttons and menu items run
 // their commands through run() and action(). Changes nothing itself but through the target.
 // Requires: `target` outlives this object; the widgets given are the window's.
@@ -25,6 +26,7 @@ public:
     void setField(QWidget* field);
     void addLineBox(QWidget* box);
     void setCodeBox(QWidget* box);
+    void setPlayWindow(QWidget* window);
 
     void run(std::string_view id);
     // A menu item for the command, captioned with its text; owned by this object.
@@ -35,11 +37,13 @@ protected:
 
 private:
     bool runFieldKey(QEvent* event);
+    bool runPlayKey(QEvent* event);
     bool claimForTextBox(QObject* box, QEvent* event);
 
     CommandTarget& target_;
     QWidget* field_ = nullptr;
     QWidget* codeBox_ = nullptr;
+    QWidget* playWindow_ = nullptr;
 };
 
 }  // namespace trellin

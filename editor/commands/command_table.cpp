@@ -177,6 +177,19 @@ std::vector<Command> makeTable() {
             "and then row 1 can be reached; Enter on a finding moves the cursor there";
         table.push_back(check);
     }
+    {
+        Command play;
+        play.id = "level.play";
+        play.keys = {key(Qt::Key_F5)};
+        play.inTextBox = InTextBox::Given;
+        play.repeats = false;
+        play.run = [](CommandTarget& t, Mods) { t.playLevel(); };
+        play.section = HelpSection::Keys;
+        play.help =
+            "play the level in the Play window, drawn over the field; the map\n"
+            "does not change (see the keys while playing)";
+        table.push_back(play);
+    }
     table.push_back(materialKey<0>());
     table.push_back(materialKey<1>());
     table.push_back(materialKey<2>());
@@ -303,6 +316,54 @@ std::vector<Command> makeTable() {
     table.push_back(
         region("move.down", {key(Qt::ALT | Qt::Key_Down)}, "Alt+arrows", "", moveBy<0, 1>));
 
+    {
+        const auto playKey = [](std::string_view id, QList<QKeySequence> keys,
+                                std::string_view shown, std::string_view help,
+                                void (*run)(CommandTarget&, Mods)) {
+            Command c;
+            c.id = id;
+            c.keys = std::move(keys);
+            c.scope = KeyScope::Play;
+            c.run = run;
+            c.section = HelpSection::Play;
+            c.shownKeys = shown;
+            c.help = help;
+            return c;
+        };
+        table.push_back(playKey("play.left", {key(Qt::Key_Left)}, "arrows", "move the player",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::Left); }));
+        table.push_back(playKey("play.right", {key(Qt::Key_Right)}, "arrows", "",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::Right); }));
+        table.push_back(playKey("play.up", {key(Qt::Key_Up)}, "arrows", "",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::Up); }));
+        table.push_back(playKey("play.down", {key(Qt::Key_Down)}, "arrows", "",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::Down); }));
+        // Z and X are the usual pair, but X flips the field wherever the focus is.
+        table.push_back(playKey("play.digLeft", {key(Qt::Key_A)}, "A, S",
+                                "dig the bricks below on the left, on the right",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::DigLeft); }));
+        table.push_back(playKey("play.digRight", {key(Qt::Key_S)}, "A, S", "",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::DigRight); }));
+        table.push_back(playKey("play.wait", {key(Qt::Key_Space)}, "Space", "wait one move",
+                                [](CommandTarget& t, Mods) { t.playMove(Move::Wait); }));
+        Command restart = playKey("play.restart", {key(Qt::Key_R)}, "R", "start again",
+                                  [](CommandTarget& t, Mods) { t.restartPlay(); });
+        restart.repeats = false;
+        table.push_back(restart);
+        Command way = playKey("play.way", {key(Qt::Key_W)}, "W",
+                              "show a way to win from the start, a move each 0.3 s; again, stop it",
+                              [](CommandTarget& t, Mods) { t.showWayToWin(); });
+        way.repeats = false;
+        table.push_back(way);
+        table.push_back(
+            playKey("play.step", {key(Qt::Key_N)}, "N",
+                    "the next move of the way to win; a move by hand goes on from there",
+                    [](CommandTarget& t, Mods) { t.stepWayToWin(); }));
+        Command end = playKey("play.end", {key(Qt::Key_Escape)}, "Escape", "end play",
+                              [](CommandTarget& t, Mods) { t.endPlay(); });
+        end.repeats = false;
+        table.push_back(end);
+    }
     {
         // Qt's text boxes open their menu from the Menu key only; Shift+F10 is the other key
         // users know for it.

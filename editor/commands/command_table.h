@@ -11,6 +11,7 @@
 #include "level/grid/geometry.h"
 #include "level/grid/map_grid.h"
 #include "level/grid/region.h"
+#include "level/play/play.h"
 
 namespace trellin {
 
@@ -51,6 +52,15 @@ public:
     virtual void speakRow() = 0;
     virtual void speakColumn() = 0;
     virtual void speakCensus() = 0;
+    // Play-testing the field: start it, and while it runs, its moves, a restart, the way to
+    // win shown or stepped, and its end.
+    virtual void playLevel() = 0;
+    virtual bool playing() const = 0;
+    virtual void playMove(Move move) = 0;
+    virtual void restartPlay() = 0;
+    virtual void showWayToWin() = 0;
+    virtual void stepWayToWin() = 0;
+    virtual void endPlay() = 0;
 };
 
 // Where a command's keys act.
@@ -58,6 +68,9 @@ enum class KeyScope {
     Window,   // anywhere in the window, as the text boxes allow (see InTextBox)
     Field,    // while the field has the keyboard focus
     CodeBox,  // while the level code box has it
+    // While play runs, with the field or the Play window focused; there these keys come
+    // before the field's own.
+    Play,
 };
 
 // Which text boxes keep a window key for their own text rather than run the command.
@@ -68,7 +81,7 @@ enum class InTextBox {
 };
 
 // The sections of --help that list keys.
-enum class HelpSection { Keys, Field, Regions, CodeBox, None };
+enum class HelpSection { Keys, Field, Regions, CodeBox, Play, None };
 
 // One user command: every key, button and menu item that runs it goes through its entry.
 struct Command {

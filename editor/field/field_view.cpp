@@ -186,6 +186,7 @@ void FieldView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Until the picture exists the frame under the view shows through, the marks over it.
     if (document_.picture().exists()) painter.drawImage(event->rect(), view(), event->rect());
+    paintPlay(painter);
     paintMarks(painter);
     paintSelection(painter);
     if (hasFocus()) paintCursor(painter);
@@ -204,6 +205,44 @@ std::vector<Cell> FieldView::markedCells() const {
     std::vector<Cell> cells;
     for (const FieldMark& m : marks_) cells.push_back(m.cell);
     return cells;
+}
+
+void FieldView::setPlayOverlay(PlayOverlay overlay) {
+    if (overlay == overlay_) return;
+    QRegion area;
+    for (const PlayOverlay* o : {&overlay_, &overlay}) {
+        if (o->player) area += rectOfCell(*o->player);
+        for (const std::vector<Cell>* cells : {&o->taken, &o->holes, &o->ladders}) {
+            for (const Cell& c : *cells) area += rectOfCell(c);
+        }
+    }
+    overlay_ = std::move(overlay);
+    update(area);
+}
+
+void FieldView::paintPlay(QPainter& painter) const {
+    // Saturated colours with a dark edge read on the tiles' black and white alike; each kind
+    // has its own shape too, for who cannot tell the colours apart.
+    const QColor edge(0x20, 0x20, 0x20);
+    for (const Cell& c : overlay_.ladders) {
+        const QRect r = rectOfCell(c);
+        painter.fillRect(r.left() + 3, r.top(), 2, r.height(), QColor(0x00, 0xa0, 0xe0));
+        painter.fillRect(r.right() - 4, r.top(), 2, r.height(), QColor(0x00, 0xa0, 0xe0));
+    }
+    for (const Cell& c : overlay_.holes) {
+        const QRect r = rectOfCell(c);
+        painter.fillRect(r, QBrush(QColor(0xff, 0x00, 0xc0), Qt::DiagCrossPattern));
+    }
+    for (const Cell& c : overlay_.taken) {
+        const QRect r = rectOfCell(c).adjusted(4, 4, -4, -4);
+        painter.fillRect(r, edge);
+        painter.fillRect(r.adjusted(1, 1, -1, -1), QColor(0x20, 0xc0, 0x20));
+    }
+    if (overlay_.player && inField(*overlay_.player)) {
+        const QRect r = rectOfCell(*overlay_.player).adjusted(2, 2, -2, -2);
+        painter.fillRect(r, edge);
+        painter.fillRect(r.adjusted(2, 2, -2, -2), QColor(0xff, 0xa0, 0x00));
+    }
 }
 
 void FieldView::paintMarks(QPainter& painter) const {

@@ -22,6 +22,16 @@ struct FieldMark {
     friend bool operator==(const FieldMark&, const FieldMark&) = default;
 };
 
+// What a play-test draws over the picture: the player's cell, the boxes taken, the holes
+// open and, once out, the rescue ladders' cells. Empty, nothing is drawn.
+struct PlayOverlay {
+    std::optional<Cell> player;
+    std::vector<Cell> taken;
+    std::vector<Cell> holes;
+    std::vector<Cell> ladders;
+    friend bool operator==(const PlayOverlay&, const PlayOverlay&) = default;
+};
+
 // The field on screen: shows the document's picture once it exists, repainting the cells
 // the document says changed, and reports pointer movement and button presses to the window
 // as field cells, which it alone reckons from pixels; the window decides what they do. It
@@ -30,8 +40,8 @@ struct FieldMark {
 // focus from Tab and Shift+Tab only. It draws the document's selection, and makes it from a
 // drag with the middle button and from extendSelection(). The cursor and the selection are
 // drawn over the empty frame as well as over the picture, and so are
-// the cells marked by setMarks(). Changes nothing else in the document.
-// Requires: `document` outlives the view.
+// the cells marked by setMarks() and a play-test's overlay (setPlayOverlay()). Changes nothing else
+// in the document. Requires: `document` outlives the view.
 class FieldView : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +71,10 @@ public:
     const std::vector<FieldMark>& marks() const { return marks_; }
     // The marks' cells, in their order.
     std::vector<Cell> markedCells() const;
+    // Draws `overlay` over the picture in place of the one before; an empty one leaves the
+    // field as it looks without play.
+    void setPlayOverlay(PlayOverlay overlay);
+    const PlayOverlay& playOverlay() const { return overlay_; }
 
 signals:
     // The cell under the pointer; may lie off the field while the view's left press holds the
@@ -98,6 +112,7 @@ private:
     void paintCursor(QPainter& painter) const;
     void paintSelection(QPainter& painter) const;
     void paintMarks(QPainter& painter) const;
+    void paintPlay(QPainter& painter) const;
     void repaintSelection(std::optional<Region> before, std::optional<Region> after);
     // The middle button's drag, at `pixel`, selects from the cell it started on.
     void dragSelection(QPoint pixel);
@@ -111,6 +126,7 @@ private:
     Cell pointerCell_;
     Cell cursor_{1, 1};
     std::vector<FieldMark> marks_;
+    PlayOverlay overlay_;
     // While the middle button is held: the cell it was pressed on, and the selection then.
     std::optional<Cell> dragStart_;
     std::optional<Selection> selectionBeforeDrag_;

@@ -59,6 +59,10 @@ QString helpText() {
            "In the level code box:\n" +
            helpLines(HelpSection::CodeBox) +
            "\n"
+           "While playing (F5), on the field or in the Play window:\n" +
+           helpLines(HelpSection::Play) +
+           "  A press on the field or a change of it ends play; the map never changes.\n"
+           "\n"
            "A map file can also be opened by dropping it onto the window.\n"
            "\n"
            "Documentation: man trellin, man trellin-convert, and README.md in share/doc/trellin\n"

@@ -34,6 +34,8 @@
 #include "editor/field/field_view.h"
 #include "editor/field/tools.h"
 #include "editor/findings/findings_panel.h"
+#include "editor/play/play_controller.h"
+#include "editor/play/play_panel.h"
 #include "editor/prompts/prompts.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_offer.h"
@@ -185,7 +187,10 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     setAcceptDrops(true);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Before the play it ends when hidden.
+    delete playPanel_;
+}
 
 FieldDocument& MainWindow::document() const { return *document_; }
 
@@ -358,6 +363,7 @@ void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifi
 }
 
 void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    endPlay();
     guarded([&] {
         const std::optional<int> position = positionLaidBy(button, palette_->itemIndex());
         if (!position) return;
@@ -535,6 +541,48 @@ void MainWindow::checkLevel() {
         }
         findingsPanel_->check();
     });
+}
+
+void MainWindow::playLevel() {
+    guarded([&] {
+        if (play_ == nullptr) {
+            play_ = new PlayController(this);
+            playPanel_ = new PlayPanel(*play_, this);
+            commands_->setPlayWindow(playPanel_);
+            connect(play_, &PlayController::changed, fieldView_,
+                    [this] { fieldView_->setPlayOverlay(play_->overlay()); });
+            connect(play_, &PlayController::said, announcer_,
+                    [this](const QString& sentence) { announcer_->say(sentence); });
+            // Play is of the field as it was: any change of it ends play.
+            connect(document_, &FieldDocument::cellsChanged, this, [this] { endPlay(); });
+        }
+        play_->start(document_->grid());
+        playPanel_->showBeside();
+    });
+}
+
+bool MainWindow::playing() const { return play_ != nullptr && play_->running(); }
+
+void MainWindow::playMove(Move move) {
+    if (playing()) play_->move(move);
+}
+
+void MainWindow::restartPlay() {
+    if (playing()) play_->restart();
+}
+
+void MainWindow::showWayToWin() {
+    if (playing()) play_->showRoute();
+}
+
+void MainWindow::stepWayToWin() {
+    if (playing()) play_->stepRoute();
+}
+
+void MainWindow::endPlay() {
+    if (!playing()) return;
+    play_->end();
+    playPanel_->close();
 }
 
 void MainWindow::copySelection() {

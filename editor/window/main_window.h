@@ -37,6 +37,8 @@ class FindingsPanel;
 class UnshownTextSetter;
 class LevelSession;
 class MaterialPalette;
+class PlayController;
+class PlayPanel;
 class Prompts;
 class RecoveryKeeper;
 class Swatch;
@@ -77,6 +79,9 @@ public:
     QAction* layCodeAction() const { return layCodeAction_; }
     // The Check window; null until the first check.
     FindingsPanel* findingsPanel() const { return findingsPanel_; }
+    // The Play window and its play; null until the first play.
+    PlayPanel* playPanel() const { return playPanel_; }
+    PlayController* playController() const { return play_; }
 
     // The one place an error reaches the user: the error box, captioned with the program's
     // title.
@@ -125,6 +130,15 @@ public:
     void speakRow() override;
     void speakColumn() override;
     void speakCensus() override;
+    // Play-tests a copy of the field in the Play window, drawn over the field's picture. A
+    // press on the field or a change of the field ends play first.
+    void playLevel() override;
+    bool playing() const override;
+    void playMove(Move move) override;
+    void restartPlay() override;
+    void showWayToWin() override;
+    void stepWayToWin() override;
+    void endPlay() override;
     // What tells screen readers each command's result.
     Announcer* announcer() const { return announcer_; }
     // At start: offers the newest recovery copy left by an editor that did not close
@@ -200,6 +214,8 @@ private:
     QPushButton* saveCodeButton_ = nullptr;
     QPushButton* segmentsButton_ = nullptr;
     FindingsPanel* findingsPanel_ = nullptr;
+    PlayController* play_ = nullptr;
+    PlayPanel* playPanel_ = nullptr;
     Announcer* announcer_ = nullptr;
 };
 
