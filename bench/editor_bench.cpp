@@ -22,12 +22,14 @@
 #include "bench/step_runner.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_view.h"
+#include "editor/play/play_controller.h"
 #include "editor/prompts/prompts.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/window/main_window.h"
 #include "level/formats/map_format.h"
 #include "level/grid/material.h"
 #include "level/grid/region.h"
+#include "level/play/play.h"
 
 namespace trellin {
 namespace {
@@ -233,6 +235,34 @@ public:
     std::string check() override { return history().count() > 0 ? "" : "nothing flipped"; }
 };
 
+// A move of play and its repaint: the player walks right and back along a floor, each move
+// drawn over the picture.
+class PlayMoveSteps : public EditorSteps {
+public:
+    bool ready() override {
+        if (!EditorSteps::ready()) return false;
+        MapGrid grid;
+        for (int x = 1; x <= MapGrid::kField; ++x) grid.set(x, MapGrid::kField, 6);
+        grid.set(10, MapGrid::kField - 1, -6);
+        form.document().layField(grid);
+        form.playLevel();
+        return form.playing();
+    }
+    void step() override {
+        form.playMove(right_ ? Move::Right : Move::Left);
+        right_ = !right_;
+    }
+    std::string check() override {
+        const Play* play = form.playController()->play();
+        return play != nullptr && play->outcome() == Play::Outcome::Playing && play->moves() > 0
+                   ? ""
+                   : "not playing";
+    }
+
+private:
+    bool right_ = true;
+};
+
 template <typename T, typename... Args>
 std::function<std::unique_ptr<bench::Steps>()> make(Args... args) {
     return [=] { return std::unique_ptr<bench::Steps>(new T(args...)); };
@@ -254,6 +284,7 @@ void BM_RedoWholeFieldFill(benchmark::State& s) { bench::runBenchmark(s, make<Wa
 void BM_CopyWholeField(benchmark::State& s) { bench::runBenchmark(s, make<CopySteps>()); }
 void BM_PasteWholeField(benchmark::State& s) { bench::runBenchmark(s, make<PasteSteps>()); }
 void BM_FlipWholeField(benchmark::State& s) { bench::runBenchmark(s, make<FlipSteps>()); }
+void BM_PlayMoveAndRepaint(benchmark::State& s) { bench::runBenchmark(s, make<PlayMoveSteps>()); }
 void BM_FloorWholeFieldAndRepaint(benchmark::State& s) {
     bench::runBenchmark(s, bench::floorWholeFieldSteps);
 }
@@ -266,6 +297,7 @@ BENCHMARK(BM_RedoWholeFieldFill)->UseManualTime()->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_CopyWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PasteWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlipWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayMoveAndRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorWholeFieldAndRepaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorOpenFullMap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
