@@ -188,6 +188,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // Hiding the children below moves the focus, and this window is no longer one to read.
+    QObject::disconnect(qApp, &QApplication::focusChanged, announcer_, nullptr);
     // Before the play it ends when hidden.
     delete playPanel_;
 }
