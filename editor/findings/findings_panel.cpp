@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "editor/field/announcer.h"
+#include "editor/field/beside_window.h"
 #include "editor/field/field_document.h"
 #include "level/formats/code_text_check.h"
 
@@ -90,25 +91,7 @@ void FindingsPanel::check() {
 
 void FindingsPanel::placeBesideParent() {
     placed_ = true;
-    const QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    const QScreen* screen = window != nullptr ? window->screen() : nullptr;
-    if (screen == nullptr) return;
-    // Centred on the window it would hide the field and the frames it draws there: beside
-    // the window, right or else left; on a narrow screen at its right edge, over the window's
-    // right part (the palette and the code box), the field being on the left.
-    const QRect outer = window->frameGeometry();
-    const QRect room = screen->availableGeometry();
-    const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    constexpr int kGap = 8;
-    const int top = std::clamp(outer.top(), room.top(),
-                               std::max(room.top(), room.bottom() + 1 - size.height()));
-    int left = outer.right() + 1 + kGap;
-    if (left + size.width() > room.right() + 1) {
-        left = outer.left() - kGap - size.width() >= room.left()
-                   ? outer.left() - kGap - size.width()
-                   : std::max(room.left(), room.right() + 1 - size.width());
-    }
-    move(left, top);
+    placeBesideItsWindow(*this);
 }
 
 void FindingsPanel::setCodeText(std::function<std::string()> codeText) {

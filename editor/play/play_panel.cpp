@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/field/beside_window.h"
 #include "editor/play/play_controller.h"
 
 namespace trellin {
@@ -91,23 +92,7 @@ void PlayPanel::refresh() {
 
 void PlayPanel::placeBesideParent() {
     placed_ = true;
-    const QWidget* window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    const QScreen* screen = window != nullptr ? window->screen() : nullptr;
-    if (screen == nullptr) return;
-    // Beside the window, right or else left, so that it hides none of the field.
-    const QRect outer = window->frameGeometry();
-    const QRect room = screen->availableGeometry();
-    const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    constexpr int kGap = 8;
-    const int top = std::clamp(outer.top(), room.top(),
-                               std::max(room.top(), room.bottom() + 1 - size.height()));
-    int left = outer.right() + 1 + kGap;
-    if (left + size.width() > room.right() + 1) {
-        left = outer.left() - kGap - size.width() >= room.left()
-                   ? outer.left() - kGap - size.width()
-                   : std::max(room.left(), room.right() + 1 - size.width());
-    }
-    move(left, top);
+    placeBesideItsWindow(*this);
 }
 
 }  // namespace trellin
