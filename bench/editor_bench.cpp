@@ -21,6 +21,7 @@
 #include "bench/editor_floor.h"
 #include "bench/step_runner.h"
 #include "editor/field/field_document.h"
+#include "editor/field/field_editor.h"
 #include "editor/field/field_view.h"
 #include "editor/play/play_controller.h"
 #include "editor/prompts/prompts.h"
@@ -200,7 +201,7 @@ public:
         return true;
     }
     bool repaints() const override { return false; }
-    void step() override { form.copySelection(); }
+    void step() override { form.fieldEditor().copySelection(); }
     std::string check() override {
         return QGuiApplication::clipboard()->mimeData()->hasText() ? "" : "nothing copied";
     }
@@ -219,7 +220,7 @@ public:
         next_ = 1 - next_;
         return false;
     }
-    void step() override { form.pasteClipboard(); }
+    void step() override { form.fieldEditor().pasteClipboard(); }
     std::string check() override { return history().count() > 0 ? "" : "nothing pasted"; }
 
 private:
@@ -231,7 +232,7 @@ private:
 // X with nothing selected: the whole full field flipped left to right.
 class FlipSteps : public FullFieldSteps {
 public:
-    void step() override { form.flipCells(Flip::LeftToRight); }
+    void step() override { form.fieldEditor().flip(Flip::LeftToRight); }
     std::string check() override { return history().count() > 0 ? "" : "nothing flipped"; }
 };
 

@@ -21,15 +21,16 @@ const Command* windowCommandTaking(QKeyCombination key) {
 
 }  // namespace
 
-CommandKeys::CommandKeys(QWidget* window, CommandTarget& target)
-    : QObject(window), target_(target) {
+CommandKeys::CommandKeys(QWidget* window, CommandTargets targets)
+    : QObject(window), targets_(targets) {
     for (const Command& command : commandTable()) {
         if (command.scope != KeyScope::Window || command.keys.isEmpty()) continue;
         auto* shortcut = new QShortcut(window);
         shortcut->setKeys(command.keys);
         shortcut->setAutoRepeat(command.repeats);
         const Command* entry = &command;
-        connect(shortcut, &QShortcut::activated, this, [this, entry] { entry->run(target_, {}); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, entry] { runCommand(*entry, targets_); });
     }
 }
 
@@ -49,7 +50,8 @@ void CommandKeys::setCodeBox(QWidget* box) {
         shortcut->setKeys(command.keys);
         shortcut->setContext(Qt::WidgetShortcut);
         const Command* entry = &command;
-        connect(shortcut, &QShortcut::activated, this, [this, entry] { entry->run(target_, {}); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, entry] { runCommand(*entry, targets_); });
     }
 }
 
@@ -58,12 +60,13 @@ void CommandKeys::setPlayWindow(QWidget* window) {
     window->installEventFilter(this);
 }
 
-void CommandKeys::run(std::string_view id) { commandOf(id).run(target_, {}); }
+void CommandKeys::run(std::string_view id) { runCommand(commandOf(id), targets_); }
 
 QAction* CommandKeys::action(std::string_view id) {
     const Command& command = commandOf(id);
     auto* item = new QAction(command.text, this);
-    connect(item, &QAction::triggered, this, [this, entry = &command] { entry->run(target_, {}); });
+    connect(item, &QAction::triggered, this,
+            [this, entry = &command] { runCommand(*entry, targets_); });
     return item;
 }
 
@@ -86,14 +89,14 @@ bool CommandKeys::runFieldKey(QEvent* event) {
         if (command.scope != KeyScope::Field ||
             !commandTakes(command, key->keyCombination(), &passed))
             continue;
-        if (command.repeats || !key->isAutoRepeat()) command.run(target_, passed);
+        if (command.repeats || !key->isAutoRepeat()) runCommand(command, targets_, passed);
         return true;
     }
     return false;
 }
 
 bool CommandKeys::runPlayKey(QEvent* event) {
-    if (!target_.playing()) return false;
+    if (!targets_.level.playing()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     for (const Command& command : commandTable()) {
         if (command.scope != KeyScope::Play ||
@@ -104,7 +107,7 @@ bool CommandKeys::runPlayKey(QEvent* event) {
             key->accept();
             return true;
         }
-        if (command.repeats || !key->isAutoRepeat()) command.run(target_, {});
+        if (command.repeats || !key->isAutoRepeat()) runCommand(command, targets_);
         return true;
     }
     return false;

@@ -4,24 +4,25 @@
 #include <QObject>
 #include <string_view>
 
+#include "editor/commands/command_table.h"
+
 class QAction;
 class QWidget;
 
 namespace trellin {
 
-class CommandTarget;
 struct Command;
 
-// Binds the command table's keys in one window to a target: window keys as the window's
+// Binds the command table's keys in one window to their targets: window keys as the window's
 // shortcuts, the field's keys while the field has the focus, the code box's while it has it.
 // While the target plays, the play keys come first on the field and act in the Play window.
 // Text boxes keep the window keys their entries say they keep. Buttons and menu items run
-// their commands through run() and action(). Changes nothing itself but through the target.
-// Requires: `target` outlives this object; the widgets given are the window's.
+// their commands through run() and action(). Changes nothing itself but through the targets.
+// Requires: the targets outlive this object; the widgets given are the window's.
 class CommandKeys : public QObject {
     Q_OBJECT
 public:
-    CommandKeys(QWidget* window, CommandTarget& target);
+    CommandKeys(QWidget* window, CommandTargets targets);
 
     void setField(QWidget* field);
     void addLineBox(QWidget* box);
@@ -40,7 +41,7 @@ private:
     bool runPlayKey(QEvent* event);
     bool claimForTextBox(QObject* box, QEvent* event);
 
-    CommandTarget& target_;
+    CommandTargets targets_;
     QWidget* field_ = nullptr;
     QWidget* codeBox_ = nullptr;
     QWidget* playWindow_ = nullptr;

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <Qt>
+#include <exception>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "level/grid/geometry.h"
 #include "level/grid/map_grid.h"
@@ -15,11 +17,14 @@
 
 namespace trellin {
 
-// What the user's commands act on. The window implements it; each command's handler calls
-// one of these. Errors are the implementer's to report: a handler never sees one.
-class CommandTarget {
+class FieldEditor;
+
+// A command's target: each entry of the table names one. Field commands act on the field's
+// editor (field_editor.h); level commands on the level as a whole, with the window's dialogs
+// and boxes; window commands on the window's own controls.
+class LevelCommands {
 public:
-    virtual ~CommandTarget() = default;
+    virtual ~LevelCommands() = default;
 
     virtual bool saveMap() = 0;
     virtual void openMap() = 0;
@@ -28,30 +33,6 @@ public:
     virtual void layLevelCode() = 0;
     virtual void listSegments() = 0;
     virtual void checkLevel() = 0;
-    virtual void showCodeBoxMenu() = 0;
-    virtual void undo() = 0;
-    virtual void redo() = 0;
-    virtual void copySelection() = 0;
-    virtual void cutSelection() = 0;
-    virtual void pasteClipboard() = 0;
-    virtual void flipCells(Flip flip) = 0;
-    virtual void moveCells(int dx, int dy) = 0;
-    virtual void pickMaterial(int position) = 0;
-    virtual void selectAll() = 0;
-    virtual void clearSelection() = 0;
-    // The field's cell cursor: where it is, and a move that with `select` extends the
-    // selection from where it started to `cell`.
-    virtual Cell cursorCell() const = 0;
-    virtual void moveCursor(Cell cell, bool select) = 0;
-    // A press of `button` on the cursor's cell, the modifiers choosing the tool.
-    virtual void pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) = 0;
-    // The field's values, for moves that depend on them.
-    virtual const MapGrid& fieldGrid() const = 0;
-    // Tell a listener the cursor's row or column as runs of one material, or how many
-    // figures, boxes and rescue ladders the field holds and where the player is.
-    virtual void speakRow() = 0;
-    virtual void speakColumn() = 0;
-    virtual void speakCensus() = 0;
     // Play-testing the field: start it, and while it runs, its moves, a restart, the way to
     // win shown or stepped, and its end.
     virtual void playLevel() = 0;
@@ -61,6 +42,23 @@ public:
     virtual void showWayToWin() = 0;
     virtual void stepWayToWin() = 0;
     virtual void endPlay() = 0;
+};
+
+class WindowCommands {
+public:
+    virtual ~WindowCommands() = default;
+
+    virtual void pickMaterial(int position) = 0;
+    virtual void showCodeBoxMenu() = 0;
+    // The one place an error of a command reaches the user.
+    virtual void showError(const std::exception& error) = 0;
+};
+
+// What one window's commands run on.
+struct CommandTargets {
+    FieldEditor& field;
+    LevelCommands& level;
+    WindowCommands& window;
 };
 
 // Where a command's keys act.
@@ -85,10 +83,10 @@ enum class HelpSection { Keys, Field, Regions, CodeBox, Play, None };
 
 // One user command: every key, button and menu item that runs it goes through its entry.
 struct Command {
-    std::string_view id;
+    std::string_view id{};
     // The button's or menu item's caption; empty for a command run by keys alone.
-    QString text;
-    QList<QKeySequence> keys;
+    QString text{};
+    QList<QKeySequence> keys{};
     // Modifiers that may be held with the keys and are handed to the handler: Shift and Ctrl
     // choose the tool of a press; Shift with a cursor key extends the selection.
     Qt::KeyboardModifiers passedModifiers = {};
@@ -96,13 +94,20 @@ struct Command {
     InTextBox inTextBox = InTextBox::Kept;
     // Whether a held key runs the command again at each repeat.
     bool repeats = true;
-    void (*run)(CommandTarget& target, Qt::KeyboardModifiers passed) = nullptr;
+    using OnField = void (*)(FieldEditor& field, Qt::KeyboardModifiers passed);
+    using OnLevel = void (*)(LevelCommands& level, Qt::KeyboardModifiers passed);
+    using OnWindow = void (*)(WindowCommands& window, Qt::KeyboardModifiers passed);
+    std::variant<OnField, OnLevel, OnWindow> run{};
     // For --help: the section, the keys as shown (shared by the entries of one line, of which
     // the first carries `help`), and what the command does, lines broken by '\n'.
     HelpSection section = HelpSection::None;
-    std::string_view shownKeys;
-    std::string_view help;
+    std::string_view shownKeys{};
+    std::string_view help{};
 };
+
+// Runs `command` on its target; an error ends it and goes to the window's showError().
+void runCommand(const Command& command, const CommandTargets& targets,
+                Qt::KeyboardModifiers passed = {});
 
 // Every user command, in the order --help lists them.
 std::span<const Command> commandTable();

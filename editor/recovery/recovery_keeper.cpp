@@ -2,7 +2,6 @@
 #include "editor/recovery/recovery_keeper.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QTextDocument>
 
 #include "editor/field/field_document.h"
@@ -25,12 +24,11 @@ RecoveryKeeper::RecoveryKeeper(LevelSession& session, std::string folder, QObjec
             },
             Qt::QueuedConnection);
     });
-    FieldDocument* field = &session_.field();
-    QTextDocument* code = &session_.codeText();
-    connect(field, &FieldDocument::cellsChanged, this, &RecoveryKeeper::keep);
-    connect(field, &FieldDocument::modifiedChanged, this, &RecoveryKeeper::keep);
-    connect(code, &QTextDocument::contentsChanged, this, &RecoveryKeeper::keep);
-    connect(code, &QTextDocument::modificationChanged, this, &RecoveryKeeper::keep);
+    connect(&session_.field(), &FieldDocument::cellsChanged, this, &RecoveryKeeper::keep);
+    connect(&session_, &LevelSession::codeChanged, this, &RecoveryKeeper::keep);
+    connect(&session_, &LevelSession::unsavedWorkChanged, this, &RecoveryKeeper::keep);
+    // The copy names the level's file: a copy of an opened level must name the new one.
+    connect(&session_, &LevelSession::sourceChanged, this, &RecoveryKeeper::keep);
 }
 
 RecoveryKeeper::~RecoveryKeeper() = default;
@@ -46,7 +44,7 @@ void RecoveryKeeper::keep() {
     // The map text is made on the writer's thread.
     RecoveryCopy copy;
     copy.codeText = exactText(session_.codeText()).toStdString();
-    copy.sourcePath = QFile::encodeName(session_.sourcePath()).toStdString();
+    copy.sourcePath = session_.sourcePath();
     const MapGrid& grid = session_.field().grid();
     if (handed_ && handed_->grid && *handed_->grid == grid && handed_->codeText == copy.codeText &&
         handed_->sourcePath == copy.sourcePath) {

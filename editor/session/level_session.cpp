@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "editor/session/level_session.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPlainTextDocumentLayout>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <filesystem>
+#include <system_error>
 
 #include "editor/field/field_document.h"
+#include "editor/session/code_page_text.h"
+#include "level/files/map_input.h"
+#include "level/files/safe_save.h"
+#include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
 #include "level/grid/map_grid.h"
 #include "level/recovery/recovery_copy.h"
@@ -27,12 +32,28 @@ LevelSession::LevelSession(QObject* parent) : QObject(parent) {
     field_ = new FieldDocument(this);
     codeText_ = new QTextDocument(this);
     codeText_->setDocumentLayout(new QPlainTextDocumentLayout(codeText_));
+    connect(field_, &FieldDocument::modifiedChanged, this, &LevelSession::unsavedWorkChanged);
+    connect(codeText_, &QTextDocument::modificationChanged, this,
+            &LevelSession::unsavedWorkChanged);
+    connect(codeText_, &QTextDocument::contentsChanged, this, [this] {
+        emit codeChanged();
+        // Emptying a changed box loses nothing, yet leaves it modified.
+        emit unsavedWorkChanged();
+    });
 }
 
 LevelSession::~LevelSession() = default;
 
-void LevelSession::setSourcePath(const QString& path) {
-    sourcePath_ = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+void LevelSession::setSourcePath(const std::string& path) {
+    std::string absolute = path;
+    if (!path.empty()) {
+        std::error_code error;
+        const std::filesystem::path made = std::filesystem::absolute(path, error);
+        if (!error) absolute = made.string();
+    }
+    if (absolute == sourcePath_) return;
+    sourcePath_ = std::move(absolute);
+    emit sourceChanged(sourcePath_);
 }
 
 UnsavedWork LevelSession::unsavedWork() const {
@@ -40,10 +61,50 @@ UnsavedWork LevelSession::unsavedWork() const {
     return {field_->isModified(), codeText_->isModified() && !codeText_->isEmpty()};
 }
 
+std::string LevelSession::mapText() const { return formatMap(field_->grid()); }
+
+void LevelSession::open(const std::string& path) {
+    std::string text;
+    try {
+        text = readMapText(path);
+    } catch (...) {
+        emit mapTextRead({});
+        throw;
+    }
+    emit mapTextRead(text);
+    field_->loadMap(text);
+    // Only a file read whole is the level's.
+    setSourcePath(path);
+}
+
+void LevelSession::save(const std::string& path) {
+    saveFileSafely(path, mapText());
+    setSourcePath(path);
+    field_->markSaved();
+}
+
+QString LevelSession::makeCode() {
+    const QString code = QString::fromStdString(levelCode(field_->grid()));
+    // One step of the text's own undo, so Ctrl+Z in the box brings back what was typed.
+    QTextCursor cursor(codeText_);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.insertText(code);
+    cursor.endEditBlock();
+    codeText_->setModified(false);
+    return code;
+}
+
+void LevelSession::saveCode(const std::string& path) {
+    saveFileSafely(path, codePageBytes(*codeText_));
+    codeText_->setModified(false);
+}
+
 void LevelSession::restore(const RecoveryCopy& copy) {
     MapGrid grid;
     parseMap(copy.mapText, grid);
-    setSourcePath(QFile::decodeName(QByteArray::fromStdString(copy.sourcePath)));
+    setSourcePath(copy.sourcePath);
     field_->layMap(grid, "Restore");
     codeText_->setPlainText(QString::fromStdString(copy.codeText));
     codeText_->setModified(true);

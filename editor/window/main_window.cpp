@@ -2,7 +2,6 @@
 #include "editor/window/main_window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -29,10 +28,9 @@
 
 #include "editor/commands/command_keys.h"
 #include "editor/field/announcer.h"
-#include "editor/field/field_accessible.h"
 #include "editor/field/field_document.h"
+#include "editor/field/field_editor.h"
 #include "editor/field/field_view.h"
-#include "editor/field/tools.h"
 #include "editor/findings/findings_panel.h"
 #include "editor/play/play_controller.h"
 #include "editor/play/play_panel.h"
@@ -50,13 +48,9 @@
 #include "editor/window/swatch.h"
 #include "editor/window/unshown_text.h"
 #include "editor/window/window_layout.h"
-#include "level/files/map_input.h"
-#include "level/files/safe_save.h"
 #include "level/formats/level_code.h"
-#include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
 #include "level/recovery/recovery_copy.h"
-#include "level/speech/field_words.h"
 #include "level/text/error_text.h"
 #include "level/text/level_error.h"
 
@@ -134,21 +128,6 @@ QString fileWords(const std::string& path) {
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
 }
 
-// Trellin's own clipboard record of cells; see blockRecord().
-const QString kCellsMimeType = QStringLiteral("application/x-trellin-cells");
-
-std::string_view viewOf(const QByteArray& bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-// Both forms of the block on the desktop's clipboard.
-void putOnClipboard(const Block& block) {
-    auto* cells = new QMimeData;
-    cells->setData(kCellsMimeType, QByteArray::fromStdString(blockRecord(block)));
-    cells->setText(QString::fromStdString(blockText(block)));
-    QGuiApplication::clipboard()->setMimeData(cells);
-}
-
 }  // namespace
 
 MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
@@ -166,8 +145,9 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     setFont(windowFont());
     session_ = new LevelSession(this);
     document_ = &session_->field();
-    commands_ = new CommandKeys(this, *this);
     createControls();
+    commands_ = new CommandKeys(this, {*fieldEditor_, *this, *this});
+    layCodeAction_ = commands_->action("code.lay");
     setTabOrder();
     commands_->setField(fieldView_);
     commands_->addLineBox(columnBox_);
@@ -175,8 +155,8 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     commands_->setCodeBox(levelCodeBox_);
     recovery_ = std::make_unique<RecoveryKeeper>(*session_, userRecoveryFolder());
     // A restored level's file is the one Save proposes.
-    connect(session_, &LevelSession::restored, this, [this](const QString& source) {
-        if (!source.isEmpty()) saveMapDialog_.propose(source);
+    connect(session_, &LevelSession::restored, this, [this](const std::string& source) {
+        if (!source.empty()) saveMapDialog_.propose(QFile::decodeName(source.c_str()));
     });
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
     connect(session_, &LevelSession::restored, announcer_,
@@ -217,26 +197,18 @@ void MainWindow::createControls() {
     fieldView_ = place(new FieldView(*document_, client), layout::kFieldView);
     // No size and no place in the layout: it is heard, never seen.
     announcer_ = new Announcer(client);
-    connect(document_, &FieldDocument::said, announcer_,
-            [this](const QString& sentence) { announcer_->say(sentence); });
-    connect(document_, &FieldDocument::selectionChanged, announcer_,
-            [this](std::optional<Region>, std::optional<Region> after) {
-                announcer_->say(selectionWords(after));
-            });
-    // A screen reader keeps what it last read of the focused cell; telling it the focus again
-    // makes Where Am I read the cell as it is now.
-    connect(announcer_, &Announcer::spoken, fieldView_, [this] {
-        if (fieldView_->hasFocus()) announceCursor(fieldView_);
-    });
+    fieldEditor_ = new FieldEditor(
+        *document_, *fieldView_, *announcer_, [this] { return palette_->itemIndex(); }, this);
+    connect(fieldEditor_, &FieldEditor::currentCellChanged, this, &MainWindow::showCurrentCell);
+    // Play is of the field as it was: a press ends it first.
+    connect(fieldEditor_, &FieldEditor::pressing, this, &MainWindow::endPlay);
     connect(fieldView_, &FieldView::pointerMoved, this,
-            [this](Cell cell) { guarded([&] { showCurrentCell(cell); }); });
+            [this](Cell cell) { guarded([&] { fieldEditor_->trackPointer(cell); }); });
     connect(fieldView_, &FieldView::pressed, this,
             qOverload<Cell, Qt::MouseButton, Qt::KeyboardModifiers>(&MainWindow::pressCell));
-    connect(fieldView_, &FieldView::cursorMoved, this,
-            [this] { showCurrentCell(fieldView_->cursorCell()); });
     connect(fieldView_, &FieldView::cursorPressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-                pressCell(fieldView_->cursorCell(), button, modifiers);
+                guarded([&] { fieldEditor_->pressAtCursor(button, modifiers); });
             });
 
     palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
@@ -284,6 +256,14 @@ void MainWindow::createControls() {
     mapTextBuffer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     keepTextUnshown(*mapTextBuffer_);
     mapText_ = new UnshownTextSetter(*mapTextBuffer_);
+    // A file that cannot be read leaves no earlier text behind.
+    connect(session_, &LevelSession::mapTextRead, this, [this](const std::string& text) {
+        if (text.empty()) {
+            mapText_->clear();
+        } else {
+            mapText_->setCodePageText(text);
+        }
+    });
 
     makeLevelButton_ = makeButton("code.make", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
@@ -299,7 +279,6 @@ void MainWindow::createControls() {
     levelCodeBox_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(levelCodeBox_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { showCodeBoxMenuAt(position); });
-    layCodeAction_ = commands_->action("code.lay");
     // A screen reader reads the caret's line on entering the box, but not which line it is.
     connect(qApp, &QApplication::focusChanged, announcer_, [this](QWidget*, QWidget* now) {
         if (now == levelCodeBox_) announcer_->say(caretLineWords(*levelCodeBox_));
@@ -345,11 +324,12 @@ void MainWindow::showError(const std::exception& error) {
 }
 
 void MainWindow::trackPointer(int x, int y) {
-    guarded([&] { showCurrentCell(fieldView_->cellAt({x, y})); });
+    guarded([&] { fieldEditor_->trackPointer(fieldView_->cellAt({x, y})); });
 }
 
+Cell MainWindow::currentCell() const { return fieldEditor_->currentCell(); }
+
 void MainWindow::showCurrentCell(Cell cell) {
-    currentCell_ = cell;
     columnBox_->setText(QString::number(cell.x));
     rowBox_->setText(QString::number(cell.y));
     // Orca reads a line box's line at its caret, and with the caret at the end (as Tab leaves
@@ -360,17 +340,11 @@ void MainWindow::showCurrentCell(Cell cell) {
 }
 
 void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    showCurrentCell(cell);
-    pressCell(button, modifiers);
+    guarded([&] { fieldEditor_->press(cell, button, modifiers); });
 }
 
 void MainWindow::pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    endPlay();
-    guarded([&] {
-        const std::optional<int> position = positionLaidBy(button, palette_->itemIndex());
-        if (!position) return;
-        document_->press(currentCell_, materialAt(*position), toolOf(modifiers));
-    });
+    guarded([&] { fieldEditor_->pressCurrent(button, modifiers); });
 }
 
 std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
@@ -382,12 +356,9 @@ std::optional<std::string> MainWindow::choosePath(FileDialog& dialog) {
 bool MainWindow::saveMap() {
     bool saved = false;
     guarded([&] {
-        const std::string text = formatMap(document_->grid());
-        mapText_->setCodePageText(text);
+        mapText_->setCodePageText(session_->mapText());
         if (const auto path = choosePath(saveMapDialog_)) {
-            saveFileSafely(*path, text);
-            session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(*path)));
-            document_->markSaved();
+            session_->save(*path);
             announcer_->say("saved " + fileWords(*path), true);
             saved = true;
         }
@@ -415,7 +386,12 @@ void MainWindow::openMapFile(const std::string& path) {
         return history->index() > 0 ? history->command(history->index() - 1) : nullptr;
     };
     const QUndoCommand* before = newestStep();
-    if (guarded([&] { readMapFile(path); })) return;
+    if (guarded([&] {
+            session_->open(path);
+            announcer_->say("opened " + fileWords(path), true);
+        })) {
+        return;
+    }
     // Only a reading stopped part way makes a step; a file that could not be read makes none.
     if (newestStep() == before) return;
     const std::size_t laid = document_->lastLoadedCells();
@@ -425,23 +401,6 @@ void MainWindow::openMapFile(const std::string& path) {
                         .arg(laid == 1 ? "cell" : "cells")
                         .arg(fileWords(path))
                         .arg(laid == 1 ? "it" : "them"));
-}
-
-void MainWindow::readMapFile(const std::string& path) {
-    std::string text;
-    try {
-        text = readMapText(path);
-    } catch (...) {
-        // A file that cannot be read leaves no earlier text behind.
-        mapText_->clear();
-        throw;
-    }
-    mapText_->setCodePageText(text);
-    document_->loadMap(text);
-    // Only a file read whole is the level's: the copy of work left unsaved names it now.
-    session_->setSourcePath(QFile::decodeName(QByteArray::fromStdString(path)));
-    recovery_->keep();
-    announcer_->say("opened " + fileWords(path), true);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -490,15 +449,7 @@ void MainWindow::showCodeBoxMenu() {
 
 void MainWindow::makeLevelCode() {
     guarded([&] {
-        const QString code = QString::fromStdString(levelCode(document_->grid()));
-        // One step of the box's own undo, so Ctrl+Z there brings back what was typed.
-        QTextCursor cursor(levelCodeBox_->document());
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        cursor.insertText(code);
-        cursor.endEditBlock();
-        levelCodeBox_->document()->setModified(false);
+        const QString code = session_->makeCode();
         announcer_->say(
             QString("level code made, %1 numbers").arg(code.split(',', Qt::SkipEmptyParts).size()));
     });
@@ -508,8 +459,7 @@ bool MainWindow::saveLevelCode() {
     bool saved = false;
     guarded([&] {
         if (const auto path = choosePath(saveCodeDialog_)) {
-            saveFileSafely(*path, codePageBytes(*levelCodeBox_->document()));
-            levelCodeBox_->document()->setModified(false);
+            session_->saveCode(*path);
             announcer_->say("saved " + fileWords(*path), true);
             saved = true;
         }
@@ -587,100 +537,11 @@ void MainWindow::endPlay() {
     playPanel_->close();
 }
 
-void MainWindow::copySelection() {
-    guarded([&] {
-        const std::optional<Block> block = document_->selectedBlock();
-        if (!block) {
-            announcer_->say("nothing selected");
-            return;
-        }
-        putOnClipboard(*block);
-        const Region region = document_->selection()->region();
-        announcer_->say(QString::fromStdString(blockWords("copied", region)));
-    });
-}
-
-void MainWindow::cutSelection() {
-    guarded([&] {
-        const std::optional<Block> block = document_->selectedBlock();
-        if (!block) {
-            announcer_->say("nothing selected");
-            return;
-        }
-        putOnClipboard(*block);
-        document_->clearSelected("Cut");
-    });
-}
-
-void MainWindow::pasteClipboard() {
-    guarded([&] {
-        const QMimeData* held = QGuiApplication::clipboard()->mimeData();
-        // Read in place: the clipboard may hold megabytes, and every copy costs their size.
-        Block block;
-        if (held != nullptr && held->hasFormat(kCellsMimeType)) {
-            const QByteArray record = held->data(kCellsMimeType);
-            block = parseBlockRecord(viewOf(record));
-        } else {
-            const QByteArray text = held != nullptr ? held->text().toUtf8() : QByteArray();
-            block = parseBlockText(viewOf(text));
-        }
-        document_->paste(block, fieldView_->cursorCell());
-    });
-}
-
-void MainWindow::flipCells(Flip flip) {
-    guarded([&] { document_->flip(flip); });
-}
-
-void MainWindow::moveCells(int dx, int dy) {
-    guarded([&] { document_->move(dx, dy); });
-}
-
-void MainWindow::undo() { document_->undo(); }
-
-void MainWindow::redo() { document_->redo(); }
-
 void MainWindow::pickMaterial(int position) {
     const bool focusInPalette = palette_->isAncestorOf(QApplication::focusWidget());
     palette_->setItemIndex(position);
     if (focusInPalette) palette_->item(position)->setFocus(Qt::OtherFocusReason);
     announcer_->say(fromUtf8(materialAt(position).caption) + " picked");
-}
-
-void MainWindow::selectAll() { document_->select({1, 1}, {MapGrid::kField, MapGrid::kField}); }
-
-void MainWindow::clearSelection() { document_->setSelection(std::nullopt); }
-
-Cell MainWindow::cursorCell() const { return fieldView_->cursorCell(); }
-
-void MainWindow::moveCursor(Cell cell, bool select) {
-    if (select) {
-        fieldView_->extendSelection(cell);
-    } else if (cell == fieldView_->cursorCell()) {
-        // The cursor stays, and the screen reader has no new cell to read: without a word the
-        // key would seem lost.
-        announcer_->say("the field's edge, " + QString::fromStdString(placeWords({cell, cell})));
-    } else {
-        fieldView_->setCursorCell(cell);
-    }
-}
-
-void MainWindow::pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-    pressCell(fieldView_->cursorCell(), button, modifiers);
-}
-
-const MapGrid& MainWindow::fieldGrid() const { return document_->grid(); }
-
-void MainWindow::speakRow() {
-    announcer_->say(QString::fromStdString(rowWords(document_->grid(), cursorCell().y)));
-}
-
-void MainWindow::speakColumn() {
-    announcer_->say(QString::fromStdString(columnWords(document_->grid(), cursorCell().x)));
-}
-
-void MainWindow::speakCensus() {
-    announcer_->say(QString::fromStdString(censusWords(document_->grid())));
 }
 
 bool MainWindow::settleUnsavedWork(const QString& action) {

@@ -32,6 +32,7 @@ class Announcer;
 class Bevel;
 class CommandKeys;
 class FieldDocument;
+class FieldEditor;
 class FieldView;
 class FindingsPanel;
 class UnshownTextSetter;
@@ -45,11 +46,13 @@ class Swatch;
 
 // The editor's one window: lays out the field's view, the material palette with its
 // swatches, the current-cell boxes, the level code box and the command buttons, and wires
-// them to the field's document. It runs every user action to its end; an error from an
-// action ends that action and reaches the user through showError(), never through Qt's
-// frames. Closing, and Open, with a changed field or a hand-edited code box ask first. Its
-// keys, buttons and menu items run the command table's entries (command_table.h).
-class MainWindow : public QMainWindow, public CommandTarget {
+// them to the level's session and the field's editor. It runs the level's commands with their
+// dialogs to their end; an error from any command ends it and reaches the user through
+// showError(), never through Qt's frames. Closing, and Open, with a changed field or a
+// hand-edited code box ask first. Its keys, buttons and menu items run the command table's
+// entries (command_table.h) on their targets: the field's editor, this window as the level's
+// and as the window's.
+class MainWindow : public QMainWindow, public LevelCommands, public WindowCommands {
     Q_OBJECT
 public:
     explicit MainWindow(Prompts& prompts, QWidget* parent = nullptr);
@@ -57,8 +60,9 @@ public:
 
     LevelSession& session() const { return *session_; }
     FieldDocument& document() const;
+    FieldEditor& fieldEditor() const { return *fieldEditor_; }
     // The cell X= and Y= show: the pointer's, or the cell cursor's when that moved last.
-    Cell currentCell() const { return currentCell_; }
+    Cell currentCell() const;
     const FileDialog& saveMapDialog() const { return saveMapDialog_; }
     RecoveryKeeper& recovery() const { return *recovery_; }
 
@@ -85,13 +89,11 @@ public:
 
     // The one place an error reaches the user: the error box, captioned with the program's
     // title.
-    void showError(const std::exception& error);
+    void showError(const std::exception& error) override;
 
-    // The user's actions, one per control event. The pointer at the field view's pixel.
+    // The pointer at the field view's pixel, and presses, as the field's editor takes them
+    // (FieldEditor::press), each error reaching showError().
     void trackPointer(int x, int y);
-    // A press on `cell`, which becomes the current cell. Without Shift or Ctrl a press lays
-    // one cell; Shift draws a line from the anchor, Ctrl+Shift a filled rectangle, Ctrl a
-    // flood fill (see strokes.h).
     void pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
     // A press on the current cell.
     void pressCell(Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
@@ -109,27 +111,8 @@ public:
     void layLevelCode() override;
     // The code box's menu, at its text cursor.
     void showCodeBoxMenu() override;
-    void undo() override;
-    void redo() override;
-    // The region commands. Copy and Cut put the selected cells on the desktop's clipboard,
-    // as Trellin's own record and as text rows; Cut then lays space there. Paste lays the
-    // clipboard's cells from the cursor's cell, and reports text that is not rows of codes.
-    void copySelection() override;
-    void cutSelection() override;
-    void pasteClipboard() override;
-    void flipCells(Flip flip) override;
-    void moveCells(int dx, int dy) override;
     // Selects the palette's item; the focus follows it when it was in the palette.
     void pickMaterial(int position) override;
-    void selectAll() override;
-    void clearSelection() override;
-    Cell cursorCell() const override;
-    void moveCursor(Cell cell, bool select) override;
-    void pressAtCursor(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
-    const MapGrid& fieldGrid() const override;
-    void speakRow() override;
-    void speakColumn() override;
-    void speakCensus() override;
     // Play-tests a copy of the field in the Play window, drawn over the field's picture. A
     // press on the field or a change of the field ends play first.
     void playLevel() override;
@@ -165,11 +148,8 @@ private:
     void placeOnScreen();
     // The path chosen in `dialog` as the file services take it; nothing when cancelled.
     std::optional<std::string> choosePath(FileDialog& dialog);
-    // Open's work after its dialog, on a path as the file services take it. The file
-    // becomes the level's (the one a recovery copy names) only once it was read whole.
-    void readMapFile(const std::string& path);
-    // Opens as readMapFile() does; once an error box about a file that laid cells before its
-    // error has closed, says what the field kept of it.
+    // Open's work after its dialog, on a path as the file services take it; once an error box
+    // about a file that laid cells before its error has closed, says what the field kept of it.
     void openMapFile(const std::string& path);
     // With `byKeyboard`, its first item is the active one, which a screen reader reads: a
     // menu opened from the keyboard is otherwise silent until an arrow key.
@@ -184,7 +164,7 @@ private:
     QString title_;
     LevelSession* session_ = nullptr;
     FieldDocument* document_ = nullptr;
-    Cell currentCell_;
+    FieldEditor* fieldEditor_ = nullptr;
     CommandKeys* commands_ = nullptr;
     QAction* layCodeAction_ = nullptr;
 

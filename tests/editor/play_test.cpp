@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "editor/field/announcer.h"
+#include "editor/field/field_editor.h"
 #include "editor/play/play_controller.h"
 #include "editor/play/play_panel.h"
 #include "level/play/route.h"
@@ -135,7 +136,7 @@ TEST_F(PlayTest, AnEditOrAPressOnTheFieldEndsPlayFirst) {
     EXPECT_FALSE(mainWindow.playing());
     EXPECT_FALSE(panel()->isVisible());
     EXPECT_TRUE(field()->playOverlay() == PlayOverlay{});
-    mainWindow.undo();
+    mainWindow.fieldEditor().undo();
     EXPECT_EQ(mainWindow.document().grid(), grid);
     EXPECT_EQ(shown(field()), plain);
 
@@ -149,7 +150,7 @@ TEST_F(PlayTest, AnEditOrAPressOnTheFieldEndsPlayFirst) {
     QCoreApplication::processEvents();
     EXPECT_NE(mainWindow.document().grid(), grid);
     EXPECT_FALSE(mainWindow.playing());
-    mainWindow.undo();
+    mainWindow.fieldEditor().undo();
 
     // A press on the field, here one that lays nothing, ends play too.
     pressPlay();

@@ -113,8 +113,12 @@ TEST_F(RecoveryTest, SavedStateAndNormalCloseLeaveNothing) {
 }
 
 TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
+    TempDir dir;
     MainWindow& crashed = start();
-    crashed.session().setSourcePath("/levels/old.trq");
+    const std::string levels = dir.file("levels");
+    std::filesystem::create_directory(levels);
+    const std::string old = levels + "/old.trq";
+    crashed.session().save(old);
     crashed.trackPointer(20 * 16 + 1, 20 * 16 + 1);  // (21, 21), the border
     crashed.pressCell(Qt::LeftButton);
     crashed.trackPointer(1, 1);
@@ -131,8 +135,9 @@ TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
     window.offerRecovery();
     ASSERT_EQ(prompts.restoreQuestions.size(), 1u);
     EXPECT_TRUE(prompts.restoreQuestions[0].text.startsWith(
-        "Trellin was closed without saving. Restore the unsaved level?\n\nFrom: old.trq (in "
-        "/levels)\nLast changed: "))
+        QString::fromStdString("Trellin was closed without saving. Restore the unsaved "
+                               "level?\n\nFrom: old.trq (in " +
+                               levels + ")\nLast changed: ")))
         << prompts.restoreQuestions[0].text.toStdString();
     EXPECT_TRUE(prompts.errors.empty());
     EXPECT_EQ(window.document().grid(), grid);
@@ -152,7 +157,7 @@ TEST_F(RecoveryTest, RestoreLaysTheCopyAsOneChangedStepWithItsTextAndSource) {
     prompts.answers.push_back(std::nullopt);
     window.saveMap();
     ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].offered, "/levels/old.trq");
+    EXPECT_EQ(prompts.asked[0].offered, QString::fromStdString(old));
 
     // Undo takes the restore back as one step: nothing unsaved in the field.
     window.document().history()->undo();
@@ -269,7 +274,7 @@ TEST_F(RecoveryTest, AMapFileBecomesTheLevelsFileOnlyWhenOpenReadItWhole) {
         EXPECT_EQ(prompts.errors.size(), 1u) << bad;
         crashed.trackPointer(1, 1);
         crashed.pressCell(Qt::LeftButton);
-        EXPECT_EQ(crashed.session().sourcePath().toStdString(), good) << bad;
+        EXPECT_EQ(crashed.session().sourcePath(), good) << bad;
         crashed.recovery().waitIdle();
         ASSERT_TRUE(onlyCopy()) << bad;
         EXPECT_EQ(onlyCopy()->sourcePath, good) << bad;
