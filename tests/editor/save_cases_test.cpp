@@ -29,14 +29,18 @@ public:
             ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
         }
         if (r.asNobody) {
+            asNobody_ = true;
             ok_ = ok_ && ::setgroups(0, nullptr) == 0 && ::setegid(save_cases::kNogroup) == 0 &&
                   ::seteuid(save_cases::kNobody) == 0;
         }
     }
     ~SaveConditions() {
-        EXPECT_EQ(::seteuid(0), 0);
-        EXPECT_EQ(::setegid(0), 0);
-        EXPECT_EQ(::setgroups(groups_.size(), groups_.data()), 0);
+        // The ids changed only for a save as nobody, which runs only as root.
+        if (asNobody_) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+            EXPECT_EQ(::setgroups(groups_.size(), groups_.data()), 0);
+        }
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit_), 0);
     }
     bool ok() const { return ok_; }
@@ -44,6 +48,7 @@ public:
 private:
     std::vector<gid_t> groups_;
     rlimit limit_{};
+    bool asNobody_ = false;
     bool ok_ = true;
 };
 

@@ -60,7 +60,9 @@ inline struct stat statOf(const std::string& path) {
     return st;
 }
 
-inline void makeFile(const std::string& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
+// Owned by the test's own user (root when it runs as root) unless `uid` and `gid` say otherwise.
+inline void makeFile(const std::string& path, mode_t mode, uid_t uid = ::geteuid(),
+                     gid_t gid = ::getegid()) {
     writeBytes(path, oldBytes());
     ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -78,12 +80,13 @@ struct Case {
     const char* name;
     bool asNobody;
     bool failPartWay;  // the size limit cuts the write
-    // Prepares `dir` (mode 0777, owned by root) and returns the path to save to.
+    // Prepares `dir` (mode 0777, owned by the test's user) and returns the path to save to.
     std::function<std::string(const fs::path& dir)> setup;
     // Checks `dir` after the save; `bytes` are the saver's, `error` what it reported.
     std::function<void(const fs::path& dir, const std::string& path, const std::string& error,
                        const std::string& bytes)>
         check;
+    bool givesAwayFiles = false;  // makes files another user owns
 };
 
 // Checks of the usual outcomes.
@@ -134,7 +137,8 @@ inline std::vector<Case> cases() {
              expectSaved(p, e, b);
              expectOwner(p, kNobody, kNogroup, 0640);
              EXPECT_EQ(listing(d), Names{"map.trq"});
-         }},
+         },
+         true},
         {"a user's own file keeps its mode", true, false,
          [](const fs::path& d) {
              makeFile(d / "map.trq", 0604, kNobody, kNogroup);
@@ -259,12 +263,17 @@ inline std::vector<Case> cases() {
     };
 }
 
-// Runs every case through `saver`. The cases change owners, so they need root.
+// Runs every case through `saver`. Saving as nobody and giving files to another user need
+// root; without it those cases are skipped, saying so, and the others still run.
 inline void runAll(const Saver& saver) {
-    if (::geteuid() != 0) GTEST_SKIP() << "the save cases set owners and need root";
     ASSERT_GT(saver.bytes.size(), kSizeLimit);
     ASSERT_LT(oldBytes().size(), kSizeLimit);
+    std::string needRoot;
     for (const Case& c : cases()) {
+        if (::geteuid() != 0 && (c.asNobody || c.givesAwayFiles)) {
+            needRoot += std::string("\n  ") + c.name;
+            continue;
+        }
         SCOPED_TRACE(c.name);
         TempDir dir;
         ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
@@ -272,6 +281,11 @@ inline void runAll(const Saver& saver) {
         const std::string error =
             saver.save({path, c.asNobody, c.failPartWay ? kSizeLimit : rlim_t{0}});
         c.check(dir.path(), path, error, saver.bytes);
+    }
+    if (!needRoot.empty()) {
+        GTEST_SKIP() << "not root, so these cases, which save as another user or give files "
+                        "to one, did not run:"
+                     << needRoot;
     }
 }
 

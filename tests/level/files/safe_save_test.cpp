@@ -118,6 +118,9 @@ TEST(SaveFileSafely, UnwritableFolderAndReadOnlyFile) {
     writeBytes(readOnly, "keep");
     writeBytes(inLocked, "kept");
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    // Read-only by its mode, not just by its owner: run by a user other than root, the test
+    // owns the file, and a file the saver may write is written in place.
+    ASSERT_EQ(::chmod(inLocked.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
 
