@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -56,11 +57,13 @@ int standardStreamOf(const struct stat& st) {
 
 // A device, a FIFO or a socket has no folder to hold a temporary copy and nothing to keep,
 // so it takes the bytes as they come. A standard stream named by path is written through
-// its descriptor, so that an appending or shared stream is not replaced.
-bool writeDirectly(const std::string& path, std::string_view bytes) {
-    struct stat st {};
+// its descriptor, so that an appending or shared stream is not replaced. `looked` gets the
+// path's own lstat(), for the save that follows when this writes nothing.
+bool writeDirectly(const std::string& path, std::string_view bytes, PathStatus& looked) {
+    looked.exists = ::lstat(path.c_str(), &looked.status) == 0;
+    struct stat st = looked.status;
     // Only a link needs a second look at what it leads to: most results are new files.
-    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (!looked.exists) return false;
     if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return false;
     if (const int stream = standardStreamOf(st); stream >= 0) {
         writeOut(stream, bytes);
@@ -84,13 +87,10 @@ std::vector<Job> planJobs(const Options& options) {
     }
 
     std::vector<Job> jobs;
-    std::set<FileId> inputIds;
     for (const std::string& input : options.inputs) {
         if (toFolder && input == "-") {
             throw UsageError("standard input has no name for a result in a folder");
         }
-        FileId id;
-        if (input != "-" && fileId(input, id)) inputIds.insert(id);
         Job job{input, {}, {}};
         if (toFolder) {
             job.output = resultPath(*options.output, input, options.command);
@@ -100,12 +100,25 @@ std::vector<Job> planJobs(const Options& options) {
         jobs.push_back(std::move(job));
     }
 
-    // A result written over an input, or over an earlier result, would lose that file.
+    // A result written over an input, or over an earlier result, would lose that file. Only
+    // a result that exists can be an input: the inputs are looked up once one does, so that a
+    // batch into a new folder looks up each file once.
+    std::optional<std::set<FileId>> inputIds;
+    const auto isInput = [&](const FileId& id) {
+        if (!inputIds) {
+            inputIds.emplace();
+            for (const std::string& input : options.inputs) {
+                FileId inputId;
+                if (input != "-" && fileId(input, inputId)) inputIds->insert(inputId);
+            }
+        }
+        return inputIds->contains(id);
+    };
     std::map<std::string, const Job*> earlier;
     for (Job& job : jobs) {
         if (job.output.empty()) continue;
         FileId id;
-        if (fileId(job.output, id) && inputIds.contains(id)) {
+        if (fileId(job.output, id) && isInput(id)) {
             job.conflict = "Output file " + job.output + " would replace an input file";
         } else if (const auto [it, fresh] = earlier.emplace(job.output, &job); !fresh) {
             job.conflict =
@@ -120,11 +133,11 @@ bool runJob(const Job& job, const Options& options) {
     const Converted result = convertInput(options, job.input);
     if (job.output.empty()) {
         writeOut(STDOUT_FILENO, result.bytes);
-    } else if (!writeDirectly(job.output, result.bytes)) {
+    } else if (PathStatus looked; !writeDirectly(job.output, result.bytes, looked)) {
         // A batch writes many files into one folder: its leftovers are looked for once.
         options.inPlace
             ? saveFileInPlace(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder)
-            : saveFileSafely(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder);
+            : saveFileSafely(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder, &looked);
     }
     return !result.failsCheck;
 }
