@@ -229,11 +229,12 @@ void OwnRecoveryCopy::write(const RecoveryCopy& copy) {
 }
 
 void OwnRecoveryCopy::makeFileAnew(const std::string& slot) {
-    file_.close();
     const std::size_t slotSize = recoverySlotSizeFor(slot.size());
     // Every byte is written, so that no later slot write needs room the disk may not have.
     std::string bytes(2 * slotSize, '\0');
     bytes.replace(0, slot.size(), slot);
+    // Should this fail (a full disk), the open file is as it was, and copies that fit its
+    // slots still go into it.
     saveFileSafely(copyPath(), bytes, LeftoverSweep::FirstSaveIntoFolder);
     copyOnDisk_ = true;
     ++generation_;
