@@ -39,9 +39,14 @@ run_c && run_t
 diff -r -q "$work/out-c" "$work/out-t" >/dev/null || { echo "results differ" >&2; exit 1; }
 
 if command -v strace >/dev/null; then
+    traced_c=("$floor" "$work/out-c")
+    traced_t=("$convert" level -o "$work/out-t/")
     for who in c t; do
         fresh "$who"
-        strace -c -f -o "$work/strace-$who" bash -c "$(declare -f run_$who); $(declare -p floor convert work maps); run_$who" 2>/dev/null
+        # Traced directly: the list of maps, as one `bash -c` word, would pass the kernel's
+        # limit on a single argument (128 KiB) at a few thousand maps.
+        declare -n traced="traced_$who"
+        strace -c -f -o "$work/strace-$who" "${traced[@]}" "${maps[@]}" >/dev/null 2>&1
     done
     calls() { awk '$NF == "total" { print $(NF-2) }' "$1"; }
     printf 'system calls per map: C %.1f, trellin-convert %.1f (whole processes, start-up included)\n' \

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/editor_floor.h"
+#include "bench/plain_recovery_slots.h"
 #include "bench/step_runner.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_editor.h"
@@ -31,6 +32,7 @@
 #include "level/grid/material.h"
 #include "level/grid/region.h"
 #include "level/play/play.h"
+#include "level/recovery/recovery_copy.h"
 
 namespace trellin {
 namespace {
@@ -173,6 +175,61 @@ private:
     bool left_ = true;
 };
 
+// The same fills at human pace: each change's own recovery copy is on disk before the step
+// ends, so the writer's thread works inside the step.
+class HumanPaceFillSteps : public AlternatingFillSteps {
+public:
+    void step() override {
+        AlternatingFillSteps::step();
+        form.recovery().waitIdle();
+    }
+};
+
+// The floor's whole-field step followed by the plain C slot write (plain_recovery_slots.c)
+// of the copy the editor writes after that change, alternating as the fills do.
+class FloorWithSlotWriteSteps : public bench::Steps {
+public:
+    FloorWithSlotWriteSteps() : floor_(bench::floorWholeFieldSteps()) {
+        MapGrid bricks;
+        for (int y = 1; y <= MapGrid::kField; ++y) {
+            for (int x = 1; x <= MapGrid::kField; ++x) bricks.set(x, y, 5);
+        }
+        copies_[0] = formatRecoveryCopy({formatMap(bricks), "", "", 1'700'000'000'000});
+        copies_[1] = formatRecoveryCopy({formatMap(MapGrid{}), "", "", 1'700'000'000'000});
+        slotSize_ = recoverySlotSizeFor(copies_[0].size() + kRecoverySlotHeaderBytes);
+    }
+    ~FloorWithSlotWriteSteps() override {
+        if (file_ >= 0) ::close(file_);
+    }
+    bool ready() override {
+        if (!floor_->ready()) return false;
+        file_ =
+            plain_slot_file(QFile::encodeName(dir_.filePath("floor.copy")).constData(), slotSize_);
+        return file_ >= 0;
+    }
+    QWidget* painted() override { return floor_->painted(); }
+    bool prepare() override { return floor_->prepare(); }
+    void step() override {
+        floor_->step();
+        const std::string& copy = copies_[generation_ % 2];
+        ++generation_;
+        if (plain_slot_write(file_, slotSize_, static_cast<int>(generation_ % 2), generation_,
+                             copy.data(), copy.size()) != 0) {
+            failed_ = true;
+        }
+    }
+    std::string check() override { return failed_ ? "slot write failed" : floor_->check(); }
+
+private:
+    std::unique_ptr<bench::Steps> floor_;
+    QTemporaryDir dir_;
+    std::string copies_[2];
+    std::size_t slotSize_ = 0;
+    int file_ = -1;
+    std::uint64_t generation_ = 0;
+    bool failed_ = false;
+};
+
 // Open of a full map, alternating two that differ in every field cell.
 class OpenSteps : public EditorSteps {
 public:
@@ -280,6 +337,12 @@ void BM_FillWholeEmptyFieldAndRedraw(benchmark::State& s) {
 void BM_FillWholeFieldWithRecoveryHandOff(benchmark::State& s) {
     bench::runBenchmark(s, make<AlternatingFillSteps>());
 }
+void BM_FillWholeFieldWithItsOwnCopy(benchmark::State& s) {
+    bench::runBenchmark(s, make<HumanPaceFillSteps>());
+}
+void BM_FloorWholeFieldWithSlotWrite(benchmark::State& s) {
+    bench::runBenchmark(s, make<FloorWithSlotWriteSteps>());
+}
 void BM_UndoWholeFieldFill(benchmark::State& s) { bench::runBenchmark(s, make<WalkSteps>(false)); }
 void BM_RedoWholeFieldFill(benchmark::State& s) { bench::runBenchmark(s, make<WalkSteps>(true)); }
 void BM_CopyWholeField(benchmark::State& s) { bench::runBenchmark(s, make<CopySteps>()); }
@@ -293,6 +356,8 @@ void BM_FloorOpenFullMap(benchmark::State& s) { bench::runBenchmark(s, floorOpen
 BENCHMARK(BM_OpenFullMapAndRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillWholeEmptyFieldAndRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillWholeFieldWithRecoveryHandOff)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWholeFieldWithItsOwnCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorWholeFieldWithSlotWrite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoWholeFieldFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedoWholeFieldFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyWholeField)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -372,14 +437,18 @@ int runRounds(int rounds, int steps, unsigned seed) {
     const std::vector<bench::Pair> pairs = {
         {"fill", make<FillSteps>(), "floor"},
         {"fill, alternating, recovery hand-off", make<AlternatingFillSteps>(), "floor"},
+        {"fill, alternating, its own copy written", make<HumanPaceFillSteps>(),
+         "floor + slot write"},
         {"undo", make<WalkSteps>(false), "floor"},
         {"redo", make<WalkSteps>(true), "floor"},
         {"Open", make<OpenSteps>(), "floor Open"},
         {"paste", make<PasteSteps>(), "floor"},
         {"flip", make<FlipSteps>(), "floor"},
     };
-    const std::vector<bench::Floor> floors = {{"floor", bench::floorWholeFieldSteps},
-                                              {"floor Open", floorOpen}};
+    const std::vector<bench::Floor> floors = {
+        {"floor", bench::floorWholeFieldSteps},
+        {"floor Open", floorOpen},
+        {"floor + slot write", make<FloorWithSlotWriteSteps>()}};
     return bench::runRounds(pairs, floors, rounds, steps, seed);
 }
 

@@ -56,11 +56,12 @@ int standardStreamOf(const struct stat& st) {
 
 // A device, a FIFO or a socket has no folder to hold a temporary copy and nothing to keep,
 // so it takes the bytes as they come. A standard stream named by path is written through
-// its descriptor, so that an appending or shared stream is not replaced.
-bool writeDirectly(const std::string& path, std::string_view bytes) {
-    struct stat st {};
+// its descriptor, so that an appending or shared stream is not replaced. `looked` is the
+// path's own lstat(), made by the caller.
+bool writeDirectly(const std::string& path, std::string_view bytes, const PathStatus& looked) {
+    struct stat st = looked.status;
     // Only a link needs a second look at what it leads to: most results are new files.
-    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (!looked.exists) return false;
     if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return false;
     if (const int stream = standardStreamOf(st); stream >= 0) {
         writeOut(stream, bytes);
@@ -84,13 +85,10 @@ std::vector<Job> planJobs(const Options& options) {
     }
 
     std::vector<Job> jobs;
-    std::set<FileId> inputIds;
     for (const std::string& input : options.inputs) {
         if (toFolder && input == "-") {
             throw UsageError("standard input has no name for a result in a folder");
         }
-        FileId id;
-        if (input != "-" && fileId(input, id)) inputIds.insert(id);
         Job job{input, {}, {}};
         if (toFolder) {
             job.output = resultPath(*options.output, input, options.command);
@@ -100,14 +98,12 @@ std::vector<Job> planJobs(const Options& options) {
         jobs.push_back(std::move(job));
     }
 
-    // A result written over an input, or over an earlier result, would lose that file.
+    // A result written over an earlier result would lose it; whether one would replace an
+    // input is asked as each job runs (see runJob()).
     std::map<std::string, const Job*> earlier;
     for (Job& job : jobs) {
         if (job.output.empty()) continue;
-        FileId id;
-        if (fileId(job.output, id) && inputIds.contains(id)) {
-            job.conflict = "Output file " + job.output + " would replace an input file";
-        } else if (const auto [it, fresh] = earlier.emplace(job.output, &job); !fresh) {
+        if (const auto [it, fresh] = earlier.emplace(job.output, &job); !fresh) {
             job.conflict =
                 "Output file " + job.output + " would replace the result of " + it->second->input;
         }
@@ -115,16 +111,38 @@ std::vector<Job> planJobs(const Options& options) {
     return jobs;
 }
 
-bool runJob(const Job& job, const Options& options) {
+bool InputFiles::holds(const std::string& path) {
+    FileId id;
+    if (!fileId(path, id)) return false;
+    if (!ids_) {
+        ids_.emplace();
+        for (const std::string& input : paths_) {
+            FileId inputId;
+            if (input != "-" && fileId(input, inputId)) ids_->insert(inputId);
+        }
+    }
+    return ids_->contains(id);
+}
+
+bool runJob(const Job& job, const Options& options, InputFiles& inputs) {
+    // The output is looked at once, before the input is read: a result that would replace an
+    // input is refused whatever the input holds. Only a file that exists can be an input.
+    PathStatus looked;
+    if (!job.output.empty()) {
+        looked.exists = ::lstat(job.output.c_str(), &looked.status) == 0;
+        if (looked.exists && inputs.holds(job.output)) {
+            throw LevelError("Output file " + job.output + " would replace an input file");
+        }
+    }
     if (!job.conflict.empty()) throw LevelError(job.conflict);
     const Converted result = convertInput(options, job.input);
     if (job.output.empty()) {
         writeOut(STDOUT_FILENO, result.bytes);
-    } else if (!writeDirectly(job.output, result.bytes)) {
+    } else if (!writeDirectly(job.output, result.bytes, looked)) {
         // A batch writes many files into one folder: its leftovers are looked for once.
         options.inPlace
             ? saveFileInPlace(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder)
-            : saveFileSafely(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder);
+            : saveFileSafely(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder, &looked);
     }
     return !result.failsCheck;
 }

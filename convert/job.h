@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/options.h"
@@ -12,7 +17,7 @@ namespace trellin {
 struct Job {
     std::string input;
     std::string output;  // empty: standard output
-    // When set, the result would destroy a file this call needs, and this says which.
+    // When set, the result would replace an earlier job's, and this says whose.
     std::string conflict;
 };
 
@@ -23,6 +28,21 @@ struct Job {
 // with one.
 std::vector<Job> planJobs(const Options& options);
 
+// The files a call reads, known by what they are rather than by name. They are looked up the
+// first time a result that exists is checked against them, so that a batch into a new
+// folder looks up none.
+class InputFiles {
+public:
+    explicit InputFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+    // Whether `path`, links followed, is one of the inputs. False when it does not exist.
+    bool holds(const std::string& path);
+
+private:
+    using FileId = std::pair<dev_t, ino_t>;
+    std::vector<std::string> paths_;
+    std::optional<std::set<FileId>> ids_;
+};
+
 // Converts the input and writes the result in one piece: a file through saveFileSafely() (or
 // saveFileInPlace() with --in-place), so that a failure leaves no partial file, or standard
 // output only once all is converted.
@@ -30,7 +50,9 @@ std::vector<Job> planJobs(const Options& options);
 // is the standard output or error stream through that stream. Returns false when check
 // found something that fails it in the input (its findings are written all the same), true
 // otherwise.
+// A result that would replace one of `inputs` (another name of it included) is refused with
+// LevelError "Output file <path> would replace an input file", before the input is read.
 // Throws LevelError.
-bool runJob(const Job& job, const Options& options);
+bool runJob(const Job& job, const Options& options, InputFiles& inputs);
 
 }  // namespace trellin

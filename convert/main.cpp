@@ -52,9 +52,10 @@ int main(int argc, char** argv) {
     // With several inputs each message names its input; alone, it is the editor's text.
     const bool nameInputs = jobs.size() > 1;
     bool failed = false;
+    InputFiles inputs(options.inputs);
     for (const Job& job : jobs) {
         try {
-            if (!runJob(job, options)) failed = true;
+            if (!runJob(job, options, inputs)) failed = true;
         } catch (const std::exception& e) {
             failed = true;
             const std::string prefix = nameInputs ? job.input + ": " : "";

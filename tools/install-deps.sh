@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # The editor's window font is DejaVu Sans Condensed (fonts-dejavu-extra).
-common=(build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra)
+common=(build-essential cmake pkg-config qt6-base-dev libgl-dev libpng-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra)
 # What `cpack -G DEB` needs besides: the manual pages, and the libraries' packages for Depends.
 package=(help2man file dpkg-dev)
 case "${1:-}" in

@@ -47,6 +47,13 @@ bool lockTemporaryFile(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
+// Whether the open `fd` still has a name. A sweep only ever removes a temporary file, so a
+// new one that was swept before its maker locked it has none, whatever took its name since.
+bool stillLinked(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
 // Closes the temporary file, and removes it unless it became the target. Its lock lives on
 // a descriptor of its own, so that it outlasts close(), until the rename or the removal.
 class TempFile {
@@ -115,10 +122,16 @@ mode_t newFileMode() {
 // The name a save really writes: the end of a chain of symbolic links, which need not
 // exist; a relative link is read from its own folder. `exists` and `st` say whether it does
 // and what it is. False for a loop or a link that cannot be read.
-bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& st) {
+bool resolveTarget(const std::string& path, std::string& target, bool& exists, struct stat& st,
+                   const PathStatus* looked = nullptr) {
     std::string p = path;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        exists = ::lstat(p.c_str(), &st) == 0;
+        if (hops == 0 && looked != nullptr) {
+            exists = looked->exists;
+            st = looked->status;
+        } else {
+            exists = ::lstat(p.c_str(), &st) == 0;
+        }
         if (!exists || !S_ISLNK(st.st_mode)) {
             target = p;
             return true;
@@ -170,13 +183,14 @@ std::mutex oneSaveAtATime;
 
 }  // namespace
 
-void saveFileSafely(const std::string& path, std::string_view bytes, LeftoverSweep sweep) {
+void saveFileSafely(const std::string& path, std::string_view bytes, LeftoverSweep sweep,
+                    const PathStatus* looked) {
     const std::lock_guard<std::mutex> lock(oneSaveAtATime);
 
     std::string target;
     bool exists = false;
     struct stat st {};
-    if (!resolveTarget(path, target, exists, st)) throw LevelError::cannotCreate(path);
+    if (!resolveTarget(path, target, exists, st, looked)) throw LevelError::cannotCreate(path);
     const std::size_t slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     const std::string base = target.substr(dir.size());
@@ -210,7 +224,7 @@ void saveFileSafely(const std::string& path, std::string_view bytes, LeftoverSwe
         created = UniqueFd(::mkostemp(tempPath.data(), O_CLOEXEC));
         createError = errno;
         if (!created) break;
-        if (!lockTemporaryFile(created.get()) || !isFileAt(created.get(), tempPath)) {
+        if (!lockTemporaryFile(created.get()) || !stillLinked(created.get())) {
             created.close();
             createError = EEXIST;
         } else if (!save_signals::arm(tempPath)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -37,8 +39,18 @@ namespace trellin {
 // save into each folder in this process, for a batch that writes thousands of files into
 // one folder, where looking every time would cost a read of the whole folder each save.
 enum class LeftoverSweep { EverySave, FirstSaveIntoFolder };
+
+// What lstat() gave for the path itself, taken by a caller that has just looked, so that the
+// save does not look again: whether it exists, and if so its status.
+struct PathStatus {
+    bool exists = false;
+    struct stat status {};
+};
+
+// `looked`, when given, stands for the save's own first lstat() of `path`.
 void saveFileSafely(const std::string& path, std::string_view bytes,
-                    LeftoverSweep sweep = LeftoverSweep::EverySave);
+                    LeftoverSweep sweep = LeftoverSweep::EverySave,
+                    const PathStatus* looked = nullptr);
 
 // Removes from `folder` (the current folder when empty) the temporary files that saves
 // ended by SIGKILL or a crash left: regular files named ".trellin-" and six letters or

@@ -32,6 +32,40 @@ std::string formatRecoveryCopy(const RecoveryCopy& copy);
 // written, a map text that does not read included; reads nothing past `bytes`.
 RecoveryCopy parseRecoveryCopy(std::string_view bytes);
 
+// A copy file holds two slots of equal size, each written in place in turn, so that a write
+// cut at any byte leaves the other slot whole. A slot is a header of
+// kRecoverySlotHeaderBytes (a fixed text, the generation and the copy's length as 64-bit
+// little-endian numbers, a CRC-32 of those and of the copy's bytes, four zero bytes), then the
+// bytes of formatRecoveryCopy(). The file's size is twice the slot's and never changes: a copy
+// that does not fit makes a new file with larger slots. A file written before slots existed
+// holds formatRecoveryCopy()'s bytes alone, and is read as well.
+inline constexpr std::size_t kRecoverySlotHeaderBytes = 48;
+
+// The slots' size for a slot of `slotBytes`: whole pages, with room to grow.
+std::size_t recoverySlotSizeFor(std::size_t slotBytes);
+
+// A slot file is never read past this size.
+inline constexpr std::size_t kMaxRecoveryFileBytes =
+    2 * ((kMaxRecoveryCopyBytes + kRecoverySlotHeaderBytes + 4095) / 4096 * 4096);
+
+// The bytes of one slot holding `copy` as its `generation`.
+std::string formatRecoverySlot(const RecoveryCopy& copy, std::uint64_t generation);
+
+// A copy file as read: the copy of its newest whole slot, which slot that was and its
+// generation; slot -1 for a file of the form without slots.
+struct RecoveryCopyFile {
+    RecoveryCopy copy;
+    int slot = -1;
+    std::uint64_t generation = 0;
+};
+
+// A copy file's bytes, in either form, back. The file is outside input: a slot counts when
+// its header and checksum hold and its copy reads, and the one of the higher generation wins
+// (the first slot on a tie). Throws LevelError "The recovery copy is damaged (<what>)" when no
+// slot counts: the newest checksummed slot's reason, or "no whole slot"; for a file without
+// slots, as parseRecoveryCopy(). Reads nothing past `bytes`.
+RecoveryCopyFile parseRecoveryCopyFile(std::string_view bytes);
+
 // The folder where copies live: $XDG_STATE_HOME/trellin/recovery, or
 // $HOME/.local/state/trellin/recovery when `stateHome` is null, empty or not absolute.
 // Empty when neither gives an absolute path.

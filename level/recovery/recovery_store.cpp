@@ -86,7 +86,7 @@ void makeFolder(const std::string& folder) {
     }
 }
 
-// Every byte of the file, at most kMaxRecoveryCopyBytes + 1; nothing when it is gone;
+// Every byte of the file, at most kMaxRecoveryFileBytes + 1; nothing when it is gone;
 // throws LevelError when it cannot be read or is not a regular file, which is never opened:
 // a FIFO would wait for a writer, a device might act on being opened.
 std::optional<std::string> readCopy(const std::string& path) {
@@ -108,7 +108,7 @@ std::optional<std::string> readCopy(const std::string& path) {
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw notAFile;
     std::string bytes;
     char buffer[65536];
-    while (bytes.size() <= kMaxRecoveryCopyBytes) {
+    while (bytes.size() <= kMaxRecoveryFileBytes) {
         const ssize_t n = readSome(fd.get(), buffer, sizeof buffer);
         if (n < 0) throw LevelError("The recovery copy cannot be read (" + reason(errno) + ")");
         if (n == 0) break;
@@ -164,7 +164,7 @@ OrphanSearch claimNewestOrphan(const std::string& folder) {
                 ::unlink(lockPath.c_str());
                 continue;
             }
-            ClaimedCopy claimed{folder, id, std::move(lock), parseRecoveryCopy(*bytes)};
+            ClaimedCopy claimed{folder, id, std::move(lock), parseRecoveryCopyFile(*bytes).copy};
             if (!found.newest || claimed.copy.changedAt > found.newest->copy.changedAt) {
                 found.newest = std::move(claimed);
             }
@@ -215,13 +215,39 @@ void OwnRecoveryCopy::takeLock() {
 
 void OwnRecoveryCopy::write(const RecoveryCopy& copy) {
     if (!lock_) takeLock();
-    saveFileSafely(copyPath(), formatRecoveryCopy(copy), LeftoverSweep::FirstSaveIntoFolder);
+    const std::string slot = formatRecoverySlot(copy, generation_ + 1);
+    if (!file_ || slot.size() > slotSize_) return makeFileAnew(slot);
+    const auto at = static_cast<off_t>(static_cast<std::size_t>(nextSlot_) * slotSize_);
+    if (!writeAll(file_.get(), slot, at) || ::fdatasync(file_.get()) != 0) {
+        // The other slot still holds the last copy. What this one holds after a failed
+        // flush is unknown, so the next write makes the file anew.
+        file_.close();
+        throw LevelError::streamWrite();
+    }
+    ++generation_;
+    nextSlot_ = 1 - nextSlot_;
+}
+
+void OwnRecoveryCopy::makeFileAnew(const std::string& slot) {
+    const std::size_t slotSize = recoverySlotSizeFor(slot.size());
+    // Every byte is written, so that no later slot write needs room the disk may not have.
+    std::string bytes(2 * slotSize, '\0');
+    bytes.replace(0, slot.size(), slot);
+    // Should this fail (a full disk), the open file is as it was, and copies that fit its
+    // slots still go into it.
+    saveFileSafely(copyPath(), bytes, LeftoverSweep::FirstSaveIntoFolder);
     copyOnDisk_ = true;
+    ++generation_;
+    // Our own file in a folder only we write: should it not open, the next write makes it anew.
+    file_ = UniqueFd(::open(copyPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
+    slotSize_ = slotSize;
+    nextSlot_ = 1;
 }
 
 void OwnRecoveryCopy::remove() {
     if (!copyOnDisk_) return;
     unlinkOrThrow(copyPath());
+    file_.close();
     copyOnDisk_ = false;
 }
 
@@ -235,6 +261,8 @@ void OwnRecoveryCopy::adopt(ClaimedCopy claimed) {
         remove();
         deleteLockFile();
     }
+    // The adopted file's slots are not known here: the next write makes it anew.
+    file_.close();
     folder_ = std::move(claimed.folder);
     id_ = std::move(claimed.id);
     lock_ = std::move(claimed.lock);
@@ -242,6 +270,7 @@ void OwnRecoveryCopy::adopt(ClaimedCopy claimed) {
 }
 
 void OwnRecoveryCopy::deleteLockFile() {
+    file_.close();
     ::unlink(pathOf(folder_, id_, kLockSuffix).c_str());
     lock_.close();
     id_.clear();

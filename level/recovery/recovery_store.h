@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +14,11 @@ namespace trellin {
 
 // The recovery folder holds, for each editor, "<id>.copy" (its recovery copy) and
 // "<id>.lock", on which the editor holds an advisory flock() for as long as it runs. The
-// lock sits on a file of its own because every write of the copy renames a new file over
-// it, which would leave a lock on the copy's old inode. A copy whose lock is free belongs to
-// no running editor: an orphan. Whoever takes a lock checks that the file it locked is still
-// the one at the path, as a lock file may be removed by its holder at any time. An editor
-// creates its lock before its first copy and removes its copy before its lock.
+// lock sits on a file of its own because a copy file is made anew by renaming a new file
+// over it (see OwnRecoveryCopy::write()), which would leave a lock on the old inode. A copy whose
+// lock is free belongs to no running editor: an orphan. Whoever takes a lock checks that the file
+// it locked is still the one at the path, as a lock file may be removed by its holder at any time.
+// An editor creates its lock before its first copy and removes its copy before its lock.
 
 // A copy taken out of the folder with its lock held, so that no other editor offers it
 // meanwhile. Letting it go (destroying it) frees the lock and leaves both files.
@@ -66,12 +68,16 @@ public:
     // Empty before the first write or adoption.
     std::string copyPath() const;
 
-    // Replaces the copy with the safe save, first making the folder (mode 0700) and taking
-    // the lock when needed. The folder's leftover temporary files are looked for before the
-    // first write into it in this process (and at every search for orphans), not at every
-    // write: a copy is written after every step. Throws LevelError naming the file or folder that
-    // could not be made and why, or the safe save's error; the copy on disk is then the previous
-    // one.
+    // Replaces the copy, first making the folder (mode 0700) and taking the lock when
+    // needed. The copy file is kept open, and each write goes into the slot that does not
+    // hold the last one, in place (pwrite, then fdatasync), so that a write cut anywhere
+    // leaves the previous copy whole. The file is made anew with the safe save, its slots
+    // sized for the copy, at the first write, when the copy outgrows its slot, and after a
+    // write failed, an adoption or a removal. The folder's leftover temporary files are
+    // looked for before the first safe save into it in this process (and at every search for
+    // orphans). Throws LevelError naming the file or folder that could not be made and why,
+    // the safe save's error, or "Stream write error" when a slot could not be written; the
+    // copy on disk is then the previous one.
     void write(const RecoveryCopy& copy);
     // Deletes the copy; the lock stays. Throws LevelError "Cannot delete file <path>
     // (<reason>)" when the copy stays.
@@ -85,11 +91,18 @@ public:
 private:
     void takeLock();
     void deleteLockFile();
+    void makeFileAnew(const std::string& slot);
 
     std::string folder_;
     std::string id_;
     UniqueFd lock_;
     bool copyOnDisk_ = false;
+    // The copy file, open while its slots may be written in place.
+    UniqueFd file_;
+    std::size_t slotSize_ = 0;
+    // The generation of the last copy written, and the slot the next one goes into.
+    std::uint64_t generation_ = 0;
+    int nextSlot_ = 0;
 };
 
 }  // namespace trellin

@@ -18,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 import x_server
 
@@ -74,37 +75,76 @@ def files_in(state, suffix):
     return sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(suffix))
 
 
+def parse_copy(data):
+    """A copy's own bytes (without slots) as its fields, or None."""
+    header = b"Trellin recovery copy 1\n"
+    if not data.startswith(header):
+        return None
+    rest = data[len(header):]
+    try:
+        line, rest = rest.split(b"\n", 1)
+        copy = {"changed": int(line.split()[1])}
+        for name in ("source", "map", "code"):
+            line, rest = rest.split(b"\n", 1)
+            size = int(line.split()[1])
+            copy[name], rest = rest[:size], rest[size + 1:]
+    except (ValueError, IndexError):
+        return None
+    return copy
+
+
 def read_copy(path):
-    """The copy file's fields, or None when it cannot be read as one."""
+    """The copy file's fields, or None when it cannot be read as one: the copy of its newest
+    slot whose CRC-32 holds, or, in a file without slots, the file's own."""
     try:
         with open(path, "rb") as f:
             data = f.read()
     except OSError:
         return None
-    header = b"Trellin recovery copy 1\n"
-    if not data.startswith(header):
-        return None
-    rest = data[len(header):]
-    line, rest = rest.split(b"\n", 1)
-    copy = {"changed": int(line.split()[1])}
-    for name in ("source", "map", "code"):
-        line, rest = rest.split(b"\n", 1)
-        size = int(line.split()[1])
-        copy[name], rest = rest[:size], rest[size + 1:]
-    return copy
+    if data.startswith(b"Trellin recovery copy 1\n"):
+        return parse_copy(data)
+    half = len(data) // 2
+    newest = None
+    for slot in (data[:half], data[half:]):
+        if len(slot) < 48 or not slot.startswith(b"Trellin recovery slot 1\n"):
+            continue
+        generation = int.from_bytes(slot[24:32], "little")
+        length = int.from_bytes(slot[32:40], "little")
+        body = slot[48:48 + length]
+        if len(body) != length or zlib.crc32(slot[:40] + body) != int.from_bytes(slot[40:44], "little"):
+            continue
+        copy = parse_copy(body)
+        if copy and (newest is None or generation > newest[0]):
+            newest = (generation, copy)
+    return newest[1] if newest else None
 
 
 def writing(folder):
-    """Whether a copy's write is under way (or was cut): the safe save's temporary file."""
+    """Whether a copy file is being made anew (or its making was cut): the safe save's
+    temporary file."""
     try:
         return any(n.startswith(".trellin-") for n in os.listdir(folder))
     except FileNotFoundError:
         return False
 
 
-def kill_when_writing(editor, state):
+def copy_bytes(state):
+    copies = files_in(state, ".copy")
+    try:
+        with open(copies[0], "rb") as f:
+            return f.read()
+    except (OSError, IndexError):
+        return None
+
+
+def kill_when_writing(editor, state, before, seen):
+    """Kills the editor the moment the last change reaches its copy file: a new file being
+    made, or a slot written in place, whose flush to the disk is then still under way."""
     end = time.monotonic() + 3
-    while time.monotonic() < end and not writing(recovery_folder(state)):
+    while time.monotonic() < end:
+        if writing(recovery_folder(state)) or copy_bytes(state) not in (before, None):
+            seen.append(True)
+            break
         time.sleep(0.0005)  # leaves the processor to the editor on a busy machine
     editor.process.send_signal(signal.SIGKILL)
 
@@ -254,8 +294,10 @@ def kill_at_random_moments():
             before = tuple(cells)
             if step + 1 == steps and run % 2 == 0:
                 # Watches from before the last click and kills the moment that change's copy
-                # is seen being written (its temporary file is there), cutting the write.
-                killer = threading.Thread(target=kill_when_writing, args=(editor, state))
+                # is seen being written, cutting the write.
+                seen = []
+                killer = threading.Thread(target=kill_when_writing,
+                                          args=(editor, state, copy_bytes(state), seen))
                 killer.start()
             editor.lay(x, y, position, settle=step + 1 < steps)
             cells[(y - 1) * 21 + (x - 1)] = CODES[position]
@@ -269,7 +311,7 @@ def kill_at_random_moments():
         else:
             time.sleep(rng.uniform(0, 0.02))
         editor.kill()
-        cut_writes += writing(recovery_folder(state))
+        cut_writes += bool(killer and seen)
         copy = only_copy(state)
         if tuple(cells) == EMPTY:
             continue

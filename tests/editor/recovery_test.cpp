@@ -56,7 +56,7 @@ protected:
     std::optional<RecoveryCopy> onlyCopy() const {
         const auto copies = files(".copy");
         if (copies.size() != 1) return std::nullopt;
-        return parseRecoveryCopy(readBytes(copies.front()));
+        return parseRecoveryCopyFile(readBytes(copies.front())).copy;
     }
 
     QTemporaryDir state;

@@ -10,11 +10,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "level/files/safe_save.h"
 #include "level/formats/map_format.h"
+#include "level/recovery/recovery_store.h"
 #include "level/text/level_error.h"
 #include "tests/support/child_process.h"
 #include "tests/support/error_of.h"
@@ -78,6 +81,52 @@ TEST(SaveFaults, FullFilesystemKeepsTheOldMap) {
         const std::string error = *c.error ? c.error : "Cannot create file " + path;
         EXPECT_EQ(result, error + "|kept|map.trq ");
     }
+}
+
+// A recovery copy on a disk that fills up: copies that fit the file's slots go on being
+// written in place, needing no new room; one that outgrows them fails with its reason, and
+// the file keeps the last copy; the next one that fits is written again.
+TEST(RecoveryFaults, AFullDiskKeepsTakingCopiesThatFitTheirSlots) {
+    TempDir dir;
+    const std::string result = runInChild([&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return std::string("skip: cannot mount a small filesystem: ") + std::strerror(errno);
+        }
+        const auto copy = [](std::int64_t time, std::size_t codeBytes) {
+            return RecoveryCopy{formatMap(MapGrid{}), std::string(codeBytes, 'c'), "", time};
+        };
+        const auto changedAt = [&](const std::string& path) {
+            return std::to_string(parseRecoveryCopyFile(readBytes(path)).copy.changedAt);
+        };
+        OwnRecoveryCopy own(dir.path().string());
+        own.write(copy(1, 100));
+        {
+            std::ofstream filler(dir.file("filler"), std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        std::string told;
+        for (const auto& [time, codeBytes] :
+             std::vector<std::pair<int, std::size_t>>{{2, 100}, {3, 100'000}, {4, 200}}) {
+            const std::string error =
+                errorOf<LevelError>([&] { own.write(copy(time, codeBytes)); });
+            told += error + "|" + changedAt(own.copyPath()) + "|";
+        }
+        // The copy's and the lock's names are random: their kinds are told.
+        std::set<std::string> names;
+        for (const std::string& name : listing(dir.path())) {
+            names.insert(name.ends_with(".copy")   ? "copy"
+                         : name.ends_with(".lock") ? "lock"
+                                                   : name);
+        }
+        for (const std::string& name : names) told += name + " ";
+        return told;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "(no error)|2|Stream write error|2|(no error)|4|copy filler lock ");
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <utime.h>
 
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <random>
 #include <set>
+#include <thread>
 
 #include "level/formats/map_format.h"
 #include "level/recovery/recovery_copy.h"
@@ -284,7 +287,7 @@ TEST(RecoveryStore, RemoveCloseAndAdopt) {
     own.adopt(std::move(*found.newest));
     EXPECT_EQ(own.copyPath(), orphanPath);
     own.write(sampleCopy(3));
-    EXPECT_EQ(parseRecoveryCopy(readBytes(orphanPath)), sampleCopy(3));
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(orphanPath)).copy, sampleCopy(3));
     EXPECT_EQ(filesIn(dir).size(), 2u);  // the adopted copy and its lock only
     EXPECT_FALSE(claimNewestOrphan(folder).newest);
 }
@@ -303,6 +306,240 @@ TEST(RecoveryStore, AFolderThatCannotBeMadeIsAnErrorWithItsReason) {
     EXPECT_FALSE(claimNewestOrphan(dir.file("file") + "/recovery").newest);
 }
 
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The copy a slot file's bytes give, or the reason they give none.
+std::string copyOrError(const std::string& bytes) {
+    try {
+        const RecoveryCopy copy = parseRecoveryCopyFile(bytes).copy;
+        return "changed " + std::to_string(copy.changedAt);
+    } catch (const LevelError& error) {
+        return error.what();
+    }
+}
+
+// A slot write cut after any byte (a kill inside pwrite), or with only some of its 512-byte
+// sectors on the disk (a power cut before fdatasync ends), leaves the last whole copy.
+TEST(RecoverySlots, AWriteCutOrTornAnywhereLeavesTheLastWholeCopy) {
+    // Copies that differ in most of their bytes, so that few cuts leave a whole slot.
+    const auto copyNumber = [](std::int64_t n) {
+        RecoveryCopy copy = sampleCopy(n);
+        copy.codeText.assign(1000, static_cast<char>('a' + n));
+        return copy;
+    };
+    TempDir dir;
+    OwnRecoveryCopy own(dir.path().string());
+    own.write(copyNumber(1));  // a new file: the first slot
+    own.write(copyNumber(2));  // the second slot, in place
+    const std::string before = readBytes(own.copyPath());
+    const std::size_t slotSize = before.size() / 2;
+    // The next write goes into the first slot.
+    const std::string next = formatRecoverySlot(copyNumber(3), 3);
+    ASSERT_LE(next.size(), slotSize);
+    // Whole exactly when every byte of the new slot is there, the old ones that match too.
+    const auto expected = [&](const std::string& bytes) {
+        return bytes.compare(0, next.size(), next) == 0 ? "changed 3" : "changed 2";
+    };
+    for (std::size_t cut = 0; cut < next.size(); ++cut) {
+        std::string bytes = before;
+        bytes.replace(0, cut, next, 0, cut);
+        ASSERT_EQ(copyOrError(bytes), expected(bytes)) << "cut after " << cut;
+        if (cut < next.size() - 1) {
+            ASSERT_EQ(expected(bytes), "changed 2") << cut;
+        }
+    }
+    const std::size_t sectors = (next.size() + 511) / 512;
+    ASSERT_LE(sectors, 12u);
+    for (unsigned written = 0; written < (1u << sectors); ++written) {
+        std::string bytes = before;
+        for (std::size_t s = 0; s < sectors; ++s) {
+            const std::size_t size = std::min<std::size_t>(512, next.size() - s * 512);
+            if (written >> s & 1) bytes.replace(s * 512, size, next, s * 512, size);
+        }
+        ASSERT_EQ(copyOrError(bytes), expected(bytes)) << "sectors " << written;
+    }
+    own.write(copyNumber(3));
+    const std::string after = readBytes(own.copyPath());
+    EXPECT_EQ(after.substr(0, next.size()), next);
+    EXPECT_EQ(after.substr(slotSize), before.substr(slotSize));
+    EXPECT_EQ(copyOrError(after), "changed 3");
+}
+
+// Both slots torn, or a file of neither form: damaged, whatever the slots' headers claim.
+TEST(RecoverySlots, NoWholeSlotIsDamage) {
+    const std::string slot = formatRecoverySlot(sampleCopy(4), 9);
+    const std::size_t slotSize = recoverySlotSizeFor(slot.size());
+    std::string whole(2 * slotSize, '\0');
+    whole.replace(0, slot.size(), slot);
+    whole.replace(slotSize, slot.size(), slot);
+    ASSERT_EQ(copyOrError(whole), "changed 4");
+    std::string torn = whole;
+    torn[slot.size() - 2] ^= 1;
+    torn[slotSize + 100] ^= 1;
+    std::string wrongLength = whole;
+    wrongLength[32] = 1;             // the first slot's length, low byte
+    wrongLength[slotSize + 39] = 1;  // the second's, high byte
+    for (const auto& [bytes, error] : std::vector<std::pair<std::string, std::string>>{
+             {torn, "The recovery copy is damaged (no whole slot)"},
+             {wrongLength, "The recovery copy is damaged (no whole slot)"},
+             {whole + "x", "The recovery copy is damaged (not a recovery copy)"},
+             {std::string(95, 'x'), "The recovery copy is damaged (not a recovery copy)"},
+             {std::string(), "The recovery copy is damaged (not a recovery copy)"}}) {
+        EXPECT_EQ(copyOrError(bytes), error);
+    }
+    // A slot whose checksum holds but whose map does not read says so; the other slot, whole
+    // and older, is taken when there is one.
+    RecoveryCopy badMap = sampleCopy(5);
+    badMap.mapText = "brick\r\n";
+    const std::string bad = formatRecoverySlot(badMap, 10);
+    std::string newestBad = whole;
+    newestBad.replace(slotSize, bad.size(), bad);
+    EXPECT_EQ(copyOrError(newestBad), "changed 4");
+    newestBad.replace(0, slotSize, slotSize, '\0');
+    EXPECT_EQ(copyOrError(newestBad),
+              "The recovery copy is damaged (map: 'brick' is not a valid integer value)");
+}
+
+TEST(RecoverySlots, WritesGoInPlaceUntilACopyOutgrowsItsSlot) {
+    TempDir dir;
+    OwnRecoveryCopy own(dir.path().string());
+    own.write(sampleCopy(1));
+    const std::string path = own.copyPath();
+    const ino_t first = inodeOf(path);
+    const auto size = std::filesystem::file_size(path);
+    own.write(sampleCopy(2));
+    own.write(sampleCopy(3));
+    EXPECT_EQ(inodeOf(path), first);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, sampleCopy(3));
+
+    RecoveryCopy longCode = sampleCopy(4);
+    longCode.codeText.assign(100'000, 'c');
+    own.write(longCode);
+    const ino_t grown = inodeOf(path);
+    EXPECT_NE(grown, first);
+    EXPECT_GT(std::filesystem::file_size(path), 200'000u);
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, longCode);
+    const auto grownSize = std::filesystem::file_size(path);
+    own.write(sampleCopy(5));
+    EXPECT_EQ(inodeOf(path), grown);
+    EXPECT_EQ(std::filesystem::file_size(path), grownSize);
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, sampleCopy(5));
+    EXPECT_EQ(filesIn(dir).size(), 2u);  // the copy and its lock
+}
+
+// A copy an earlier Trellin wrote, without slots, is offered; adopted, it is written anew in
+// slots.
+TEST(RecoverySlots, ACopyWithoutSlotsIsOfferedAndAdoptedIntoSlots) {
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    writeBytes(dir.file("aaaa.copy"), formatRecoveryCopy(sampleCopy(8)));
+    OrphanSearch found = claimNewestOrphan(folder);
+    ASSERT_TRUE(found.newest);
+    EXPECT_EQ(found.newest->copy, sampleCopy(8));
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(dir.file("aaaa.copy"))).slot, -1);
+    OwnRecoveryCopy own(folder);
+    own.adopt(std::move(*found.newest));
+    own.write(sampleCopy(9));
+    own.write(sampleCopy(10));
+    const RecoveryCopyFile file = parseRecoveryCopyFile(readBytes(dir.file("aaaa.copy")));
+    EXPECT_EQ(file.copy, sampleCopy(10));
+    EXPECT_EQ(file.slot, 1);
+}
+
+// A writer process ended by SIGKILL: half the runs the moment its next slot write is seen
+// to begin (so the kill cuts it), half at a random moment. The copy left is always the last
+// one written whole or the one being written, never damaged.
+TEST(RecoverySlots, AKillAtAnyMomentLosesAtMostTheCopyBeingWritten) {
+    const unsigned seed =
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Long enough that a write takes a while to copy into the file.
+    const auto copyNumber = [](std::int64_t n) {
+        RecoveryCopy copy = sampleCopy(n);
+        copy.codeText.assign(4u << 20, static_cast<char>('a' + n % 26));
+        return copy;
+    };
+    int killsInsideAWrite = 0;
+    int tornSlots = 0;
+    for (int run = 0; run < 16; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempDir dir;
+        const std::string folder = dir.path().string();
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(done[0]);
+            OwnRecoveryCopy own(folder);
+            for (std::int64_t n = 1;; ++n) {
+                own.write(copyNumber(n));
+                if (::write(done[1], "+", 1) != 1) ::_exit(1);
+            }
+        }
+        ::close(done[1]);
+        const int waitFor = std::uniform_int_distribution<int>(2, 5)(random);
+        int written = 0;
+        char byte = 0;
+        while (written < waitFor && ::read(done[0], &byte, 1) == 1) ++written;
+        ASSERT_EQ(written, waitFor);
+        const int writtenBeforeTheKill = written;
+        bool writeBegun = false;
+        std::string copyPath;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == ".copy") copyPath = entry.path().string();
+        }
+        ASSERT_FALSE(copyPath.empty());
+        if (run % 2 == 0) {
+            // Copy `written + 1` goes into slot `written % 2`; its generation is its number.
+            const UniqueFd file(::open(copyPath.c_str(), O_RDONLY | O_CLOEXEC));
+            const off_t slotAt =
+                static_cast<off_t>(std::filesystem::file_size(copyPath) / 2) * (written % 2);
+            unsigned char generation = 0;
+            // Bounded, should the writer have died.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (::pread(file.get(), &generation, 1, slotAt + 24) == 1 &&
+                   !(writeBegun = generation == static_cast<unsigned char>(written + 1)) &&
+                   std::chrono::steady_clock::now() < end) {
+            }
+        } else {
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20'000)(random)));
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        while (::read(done[0], &byte, 1) == 1) ++written;
+        ::close(done[0]);
+        // Begun in the file, and never told done: the kill came inside write().
+        killsInsideAWrite += writeBegun && written == writtenBeforeTheKill;
+
+        const std::string bytes = readBytes(copyPath);
+        const std::size_t slotSize = bytes.size() / 2;
+        for (std::size_t slot = 0; slot < 2; ++slot) {
+            std::string alone = bytes;
+            alone.replace((1 - slot) * slotSize, slotSize, slotSize, '\0');
+            tornSlots += copyOrError(alone).starts_with("The recovery copy is damaged");
+        }
+        OrphanSearch found = claimNewestOrphan(folder);
+        EXPECT_TRUE(found.damaged.empty());
+        ASSERT_TRUE(found.newest);
+        const std::int64_t left = found.newest->copy.changedAt;
+        EXPECT_TRUE(left == written || left == written + 1) << left << " after " << written;
+        EXPECT_EQ(found.newest->copy, copyNumber(left));
+    }
+    // Without a kill inside a write, this test would not have tried what it is for. Whether
+    // one also cut the slot in two depends on how far the kernel had copied it.
+    EXPECT_GT(killsInsideAWrite, 0);
+    RecordProperty("kills_inside_a_write", killsInsideAWrite);
+    RecordProperty("torn_slots", tornSlots);
+}
+
 // Handed the cells, the writer makes their map text itself; the latest hand-off still wins,
 // whichever form it takes.
 TEST(RecoveryWriter, CellsHandedBecomeTheCopysMapText) {
@@ -318,11 +555,11 @@ TEST(RecoveryWriter, CellsHandedBecomeTheCopysMapText) {
     writer.hand(sampleCopy(1));
     writer.hand(grid, rest);
     writer.waitIdle();
-    EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), expected);
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(writer.copyPath())).copy, expected);
     writer.hand(grid, rest);
     writer.hand(sampleCopy(2));
     writer.waitIdle();
-    EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), sampleCopy(2));
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(writer.copyPath())).copy, sampleCopy(2));
 }
 
 TEST(RecoveryWriter, TheLatestHandedCopyWinsAndFailuresAreTold) {
@@ -333,7 +570,7 @@ TEST(RecoveryWriter, TheLatestHandedCopyWinsAndFailuresAreTold) {
                               [&](const std::string& m) { failures.push_back(m); });
         for (int i = 0; i < 200; ++i) writer.hand(sampleCopy(i));
         writer.waitIdle();
-        EXPECT_EQ(parseRecoveryCopy(readBytes(writer.copyPath())), sampleCopy(199));
+        EXPECT_EQ(parseRecoveryCopyFile(readBytes(writer.copyPath())).copy, sampleCopy(199));
         writer.handRemoval();
         writer.waitIdle();
         EXPECT_EQ(filesIn(dir).size(), 1u);  // the lock only
