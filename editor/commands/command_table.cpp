@@ -123,6 +123,35 @@ std::vector<Command> makeTable() {
          .text = QString::fromUtf8("Сгенерить"),
          .run = OnLevel{[](Level& l, Mods) { l.listSegments(); }}},
 
+        // The pointer over the field, and the keys Qt's widgets handle themselves.
+        {.id = "pointer.lay",
+         .section = HelpSection::Pointer,
+         .shownKeys = "left button",
+         .help = "lay the material selected in the palette into the cell"},
+        {.id = "pointer.clear",
+         .section = HelpSection::Pointer,
+         .shownKeys = "right button",
+         .help = "clear the cell (space)"},
+        {.id = "pointer.select",
+         .section = HelpSection::Pointer,
+         .shownKeys = "middle button",
+         .help = "a click changes no cell and moves the cell cursor there (where\n"
+                 "Ctrl+V pastes); a drag from one cell to another selects the\n"
+                 "rectangle between them"},
+        {.id = "focus.next",
+         .section = HelpSection::Keys,
+         .shownKeys = "Tab, Shift+Tab",
+         .help = "move between the palette, X=, Y=, Save code, Save, Open, the code\n"
+                 "box, Make level and the field"},
+        {.id = "palette.previous",
+         .section = HelpSection::Keys,
+         .shownKeys = "Left, Up",
+         .help = "previous material, in the palette"},
+        {.id = "palette.next",
+         .section = HelpSection::Keys,
+         .shownKeys = "Right, Down",
+         .help = "next material, in the palette (both wrap round)"},
+
         {.id = "level.check",
          .keys = {key(Qt::Key_F7)},
          .inTextBox = InTextBox::Given,
@@ -320,6 +349,15 @@ std::vector<Command> makeTable() {
          .section = HelpSection::Field,
          .shownKeys = "Escape",
          .help = "clear the selection"},
+        // The modifiers the field's keys pass on.
+        {.id = "field.tools",
+         .section = HelpSection::Field,
+         .shownKeys = "... + Shift, Ctrl + Shift, Ctrl",
+         .help = "the same tools as with the pointer's buttons"},
+        {.id = "select.extend",
+         .section = HelpSection::Field,
+         .shownKeys = "Shift+arrows, Shift+Home/End/PgUp/PgDn",
+         .help = "select from where the selection started\nto the cursor"},
 
         // The region commands.
         {.id = "edit.copy",
@@ -479,6 +517,8 @@ void runCommand(const Command& command, const CommandTargets& targets,
         std::visit(
             [&](auto run) {
                 using Run = decltype(run);
+                // An entry that only lists what the pointer or Qt does.
+                if (run == nullptr) return;
                 if constexpr (std::is_same_v<Run, Command::OnField>) {
                     run(targets.field, passed);
                 } else if constexpr (std::is_same_v<Run, Command::OnLevel>) {
@@ -532,7 +572,8 @@ QString helpLines(HelpSection section) {
         // The entries of one line share their keys as shown; the first says what they do.
         if (shown == lastShown && command.help.empty()) continue;
         lastShown = shown;
-        const int column = 2 + std::max<int>(14, static_cast<int>(shown.size())) + 2;
+        const int least = section == HelpSection::Pointer ? 13 : 14;
+        const int column = 2 + std::max<int>(least, static_cast<int>(shown.size())) + 2;
         const QStringList what =
             QString::fromUtf8(command.help.data(), static_cast<qsizetype>(command.help.size()))
                 .split('\n');

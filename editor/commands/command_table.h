@@ -79,9 +79,11 @@ enum class InTextBox {
 };
 
 // The sections of --help that list keys.
-enum class HelpSection { Keys, Field, Regions, CodeBox, Play, None };
+enum class HelpSection { Pointer, Keys, Field, Regions, CodeBox, Play, None };
 
-// One user command: every key, button and menu item that runs it goes through its entry.
+// One user command: every key, button and menu item that runs it goes through its entry. An
+// entry with neither keys nor a caption runs nothing: it lists for --help what the pointer,
+// Qt's own keys or held modifiers do.
 struct Command {
     std::string_view id{};
     // The button's or menu item's caption; empty for a command run by keys alone.
@@ -122,7 +124,9 @@ QString shownKeysOf(const Command& command);
 // the passed ones held are put in `passed`.
 bool commandTakes(const Command& command, QKeyCombination key, Qt::KeyboardModifiers* passed);
 
-// The --help lines of one section: each "  KEYS  WHAT", continuation lines indented to WHAT.
+// The --help lines of one section: each "  KEYS  WHAT", continuation lines indented to WHAT,
+// which starts two columns after the longest of KEYS and 14 characters (13 for the pointer,
+// whose lines the tools' lines follow).
 QString helpLines(HelpSection section);
 
 }  // namespace trellin

@@ -178,12 +178,11 @@ std::optional<Block> FieldDocument::selectedBlock() const {
     return copyBlock(grid_, selection_->region());
 }
 
-void FieldDocument::clearSelected(const QString& text) {
+void FieldDocument::cutSelected() {
     if (!selection_) return;
     MapGrid target = grid_;
     fillBlock(target, selection_->region(), materialAt(kSpacePosition).code);
-    layChangedValues(target, text,
-                     words(blockWords(text == "Cut" ? "cut" : "cleared", selection_->region())));
+    layChangedValues(target, "Cut", words(blockWords("cut", selection_->region())));
 }
 
 void FieldDocument::paste(const Block& block, Cell at) {

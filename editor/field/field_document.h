@@ -79,8 +79,8 @@ public:
     // only, and a value without a tile keeps the square that was there.
     // The selected cells' values; nothing without a selection.
     std::optional<Block> selectedBlock() const;
-    // Lays space in the selected cells; nothing without a selection.
-    void clearSelected(const QString& text);
+    // Cut's step: lays space in the selected cells; nothing without a selection.
+    void cutSelected();
     // Writes `block` with its top-left value at `at`, cut off at the field's edges (its
     // sentence says how many columns and rows were left out), and selects the cells written.
     // Nothing when `at` is not a field cell.

@@ -118,7 +118,7 @@ void FieldEditor::cutSelection() {
         return;
     }
     putOnClipboard(*block);
-    document_.clearSelected("Cut");
+    document_.cutSelected();
 }
 
 void FieldEditor::pasteClipboard() {

@@ -12,7 +12,8 @@ namespace {
 const char* const kUsage = "Usage: trellin [OPTION]... [MAP]\n";
 
 // Written out rather than QCommandLineParser's help, which needs an application object and
-// would leave out the keys and the pointer. The keys come from the command table.
+// would leave out the keys and the pointer. The keys and the pointer's buttons come from the
+// command table, the modifiers of a press from the tools' table.
 QString helpText() {
     return QString(
                "Edit the levels of a tile-based platform game: a field of 20 x 20 cells, each "
@@ -27,28 +28,16 @@ QString helpText() {
                "  -h, --help     show this text and exit\n"
                "  -v, --version  show the version and exit\n"
                "\n"
-               "Pointer, over the field:\n"
-               "  left button    lay the material selected in the palette into the cell\n"
-               "  right button   clear the cell (space)\n"
-               "  middle button  a click changes no cell and moves the cell cursor there (where\n"
-               "                 Ctrl+V pastes); a drag from one cell to another selects the\n"
-               "                 rectangle between them\n") +
-           toolHelpLines() +
+               "Pointer, over the field:\n") +
+           helpLines(HelpSection::Pointer) + toolHelpLines() +
            "  Moving with a button held lays nothing.\n"
            "\n"
-           "Keys:\n"
-           "  Tab, Shift+Tab  move between the palette, X=, Y=, Save code, Save, Open, the code\n"
-           "                  box, Make level and the field\n"
-           "  Left, Up        previous material, in the palette\n"
-           "  Right, Down     next material, in the palette (both wrap round)\n" +
+           "Keys:\n" +
            helpLines(HelpSection::Keys) +
            "\n"
            "Keys on the field, at its cell cursor (a frame drawn while the field has the "
            "focus):\n" +
            helpLines(HelpSection::Field) +
-           "  ... + Shift, Ctrl + Shift, Ctrl  the same tools as with the pointer's buttons\n"
-           "  Shift+arrows, Shift+Home/End/PgUp/PgDn  select from where the selection started\n"
-           "                                          to the cursor\n"
            "  A press on the field moves the cursor there and leaves the keyboard focus where it "
            "is.\n"
            "\n"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The level's file life with no window: what each file command leaves and what it tells.
+#include "editor/session/level_session.h"
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -9,7 +11,6 @@
 #include <sstream>
 
 #include "editor/field/field_document.h"
-#include "editor/session/level_session.h"
 #include "level/files/map_input.h"
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"

@@ -89,7 +89,10 @@ for fullrow in false true; do
     display=$(free_display)
     [ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
     status=0
+    # A busy machine opens a file dialog slowly: the quiet that ends a step is long enough
+    # for what the step brings up to be heard within it.
     TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=$fullrow PROBE_WM=openbox \
+        PROBE_QUIET=1.5 PROBE_MAX_WAIT=15 \
         PROBE_KEYS=$keys bash "$probe" "$run" >"$work/out-$fullrow" 2>&1 || status=$?
     kill "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
