@@ -2,10 +2,11 @@
 // Times steps where a user sees them, for editor_x_steps.py: from the X input event that asks
 // for a step (sent through XTest) to the XDamage event after which the window's pixels show
 // the step's result. Commands, one a line on standard input, each answered with one line:
-//   target WINDOW X Y         watch WINDOW (decimal id); the field's 320 x 320 pixels start
-//                             at (X, Y) inside it                       -> "ok"
-//   expect PATH               the field's pixels to wait for: 320 x 320 RGBA bytes, rows
-//                             top first; a pixel whose A is 0 is not looked at -> "ok"
+//   target WINDOW X Y [W H]   watch WINDOW (decimal id); the field's pixels, W x H (320 x
+//                             320 unless given), start at (X, Y) inside it -> "ok"
+//   expect PATH               the field's pixels to wait for: W x H RGBA bytes, rows top
+//                             first; a pixel whose A is 0 is not looked at -> "ok"
+//   capture PATH              writes the field's pixels as shown, in that form -> "ok"
 //   focus                     gives WINDOW the keyboard                 -> "ok"
 //   move X Y                  the pointer to (X, Y) inside WINDOW      -> "ok"
 //   hold KEYSYM... / free KEYSYM...   presses / releases keys, untimed  -> "ok"
@@ -35,7 +36,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kSide = 320;
 constexpr auto kTimeout = std::chrono::seconds(30);
 
 template <typename T>
@@ -57,7 +57,9 @@ public:
     }
     ~Probe() { xcb_disconnect(connection_); }
 
-    void target(xcb_window_t window, int x, int y) {
+    void target(xcb_window_t window, int x, int y, int width, int height) {
+        width_ = width;
+        height_ = height;
         if (damage_ != 0) xcb_damage_destroy(connection_, damage_);
         window_ = window;
         fieldX_ = x;
@@ -68,7 +70,7 @@ public:
     }
     bool expect(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        expected_.assign(std::size_t{kSide} * kSide * 4, 0);
+        expected_.assign(pixelCount() * 4, 0);
         in.read(reinterpret_cast<char*>(expected_.data()),
                 static_cast<std::streamsize>(expected_.size()));
         return in.gcount() == static_cast<std::streamsize>(expected_.size());
@@ -136,6 +138,22 @@ public:
     long long click(int button) {
         return timed(XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE, static_cast<xcb_keycode_t>(button));
     }
+    bool capture(const std::string& path) {
+        const Reply<xcb_get_image_reply_t> image = field();
+        if (!image) return false;
+        const std::uint8_t* got = xcb_get_image_data(image.get());
+        std::vector<std::uint8_t> rgba(pixelCount() * 4);
+        for (std::size_t i = 0; i < pixelCount(); ++i) {
+            rgba[i * 4] = got[i * 4 + 2];
+            rgba[i * 4 + 1] = got[i * 4 + 1];
+            rgba[i * 4 + 2] = got[i * 4];
+            rgba[i * 4 + 3] = 255;
+        }
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(rgba.data()),
+                  static_cast<std::streamsize>(rgba.size()));
+        return static_cast<bool>(out);
+    }
     bool settle() {
         drainDamage();
         if (shows()) return true;
@@ -178,17 +196,29 @@ private:
         xcb_damage_subtract(connection_, damage_, XCB_NONE, XCB_NONE);
         sync();
     }
-    bool shows() {
+    std::size_t pixelCount() const {
+        return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    }
+    // The field's pixels as the server has them, or null.
+    Reply<xcb_get_image_reply_t> field() {
         Reply<xcb_get_image_reply_t> image(
-            xcb_get_image_reply(connection_,
-                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_,
-                                              static_cast<int16_t>(fieldX_),
-                                              static_cast<int16_t>(fieldY_), kSide, kSide, ~0u),
-                                nullptr),
+            xcb_get_image_reply(
+                connection_,
+                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_,
+                              static_cast<int16_t>(fieldX_), static_cast<int16_t>(fieldY_),
+                              static_cast<uint16_t>(width_), static_cast<uint16_t>(height_), ~0u),
+                nullptr),
             &std::free);
-        if (!image || xcb_get_image_data_length(image.get()) < kSide * kSide * 4) return false;
+        if (image &&
+            static_cast<std::size_t>(xcb_get_image_data_length(image.get())) < pixelCount() * 4)
+            image.reset();
+        return image;
+    }
+    bool shows() {
+        const Reply<xcb_get_image_reply_t> image = field();
+        if (!image) return false;
         const std::uint8_t* got = xcb_get_image_data(image.get());
-        for (std::size_t i = 0; i < std::size_t{kSide} * kSide; ++i) {
+        for (std::size_t i = 0; i < pixelCount(); ++i) {
             const std::uint8_t* want = &expected_[i * 4];
             if (want[3] == 0) continue;
             // Z pixmap words of a 24-bit TrueColor screen: blue, green, red, unused.
@@ -223,6 +253,8 @@ private:
     std::uint8_t damageEvent_ = 0;
     int fieldX_ = 0;
     int fieldY_ = 0;
+    int width_ = 320;
+    int height_ = 320;
     std::vector<std::uint8_t> expected_;
     xcb_keycode_t minKeycode_ = 0;
     std::size_t perCode_ = 0;
@@ -249,13 +281,18 @@ int main() {
             std::string answer = "ok";
             if (command == "target") {
                 unsigned long window = 0;
-                int x = 0, y = 0;
+                int x = 0, y = 0, width = 320, height = 320;
                 words >> window >> x >> y;
-                probe.target(static_cast<xcb_window_t>(window), x, y);
+                if (!(words >> width >> height)) width = height = 320;
+                probe.target(static_cast<xcb_window_t>(window), x, y, width, height);
             } else if (command == "expect") {
                 std::string path;
                 words >> path;
                 if (!probe.expect(path)) answer = "error: cannot read " + path;
+            } else if (command == "capture") {
+                std::string path;
+                words >> path;
+                if (!probe.capture(path)) answer = "error: cannot capture to " + path;
             } else if (command == "focus") {
                 probe.focus();
             } else if (command == "move") {
