@@ -149,7 +149,8 @@ class Program:
                                       env=self.env, stdin=subprocess.PIPE,
                                       stdout=subprocess.PIPE, text=True)
         # Pixels and damage of the root, which holds every window: Tiled's map is drawn in
-        # a window of its own inside its main one.
+        # a window of its own inside its main one. The pointer moves through the probe too:
+        # xdotool's --sync waits for ever when the pointer is already there.
         root_id = int(subprocess.run(["xwininfo", "-root"], env=self.env, capture_output=True,
                                      text=True).stdout.split("Window id: ")[1].split()[0], 16)
         self.ask(f"target {root_id} {box[0]} {box[1]} {box[2]} {box[3]}")
@@ -317,7 +318,7 @@ def main():
                 # player's are not looked at.
                 under = [(1, 1), (10, 10)]
                 p.xdotool("windowfocus", "--sync", window)
-                p.xdotool("mousemove", "--sync", *map(str, away))
+                p.ask("move %d %d" % away)
                 held_still(p)
                 before = os.path.join(work, f"{p.name}-before.rgba")
                 p.ask(f"capture {before}")
@@ -329,10 +330,12 @@ def main():
                 with open(fill, "wb") as f:
                     f.write(white_but(box, under))
                 # Tiled's preview of the fill, made as the pointer arrives in a cell, is drawn
-                # untimed; it is made again only when the pointer enters another cell.
+                # untimed; it is made again only when the pointer enters another cell, so the
+                # pointer rests in the cell before first.
                 side = box[2] // 20
-                p.xdotool("mousemove", "--sync", str(middle[0] - side), str(middle[1] - side))
-                p.xdotool("mousemove", "--sync", *map(str, middle))
+                p.ask(f"move {middle[0] - side} {middle[1] - side}")
+                held_still(p)
+                p.ask("move %d %d" % middle)
                 held_still(p)
                 p.ask(f"expect {fill}")
                 if p is t:
@@ -343,7 +346,7 @@ def main():
                                                 cpu_after(p.process.pid) - cpu))
                 if p is t:
                     p.ask(f"free {CONTROL:x}")
-                p.xdotool("mousemove", "--sync", *map(str, away))
+                p.ask("move %d %d" % away)
                 held_still(p)
                 p.ask(f"expect {before}")
                 p.ask(f"hold {CONTROL:x}")
