@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Starts a program and reports how long its first window took to show its first frame on
 // the X display, and the program's peak resident memory and CPU time.
-// Usage: editor_startup_probe program [args...]
+// Usage: editor_startup_probe [--black-at X Y] program [args...]
+// With --black-at, the first frame is the first in which the screen's pixel (X, Y) is black, as
+// a map drawn there makes it on a white root (Xvfb -wr): the first frame with the map.
 // Prints "<milliseconds to first frame> <peak RSS in KiB> <CPU milliseconds>
 // <milliseconds to first map>".
 // Requires: a server whose root window is black (Xvfb -br), so that a window mapped without
@@ -44,11 +46,34 @@ uint32_t probePixel(xcb_connection_t* connection, xcb_window_t window) {
     return pixel & 0x00ffffff;
 }
 
+// The pixel at (x, y) of `window`, or white when it cannot be read.
+uint32_t probePixelAt(xcb_connection_t* connection, xcb_window_t window, int16_t x, int16_t y) {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, 0x00ffffff),
+            nullptr),
+        &std::free);
+    if (!image || xcb_get_image_data_length(image.get()) < 4) return 0x00ffffff;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+    return pixel & 0x00ffffff;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s program [args...]\n", argv[0]);
+    int first = 1;
+    bool blackAt = false;
+    int16_t blackX = 0, blackY = 0;
+    if (argc > 3 && std::strcmp(argv[1], "--black-at") == 0) {
+        blackAt = true;
+        blackX = static_cast<int16_t>(std::atoi(argv[2]));
+        blackY = static_cast<int16_t>(std::atoi(argv[3]));
+        first = 4;
+    }
+    if (argc < first + 1) {
+        std::fprintf(stderr, "usage: %s [--black-at X Y] program [args...]\n", argv[0]);
         return 2;
     }
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -65,7 +90,7 @@ int main(int argc, char* argv[]) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execvp(argv[1], argv + 1);
+        ::execvp(argv[first], argv + first);
         std::perror("execvp");
         ::_exit(127);
     }
@@ -92,7 +117,9 @@ int main(int argc, char* argv[]) {
     // The first frame: the probe point stops being the black the root showed through.
     double frameMs = -1;
     while (mapped != XCB_NONE && std::chrono::steady_clock::now() - start < kTimeout) {
-        if (probePixel(connection, mapped) != 0) {
+        const bool shown = blackAt ? probePixelAt(connection, root, blackX, blackY) == 0
+                                   : probePixel(connection, mapped) != 0;
+        if (shown) {
             frameMs = sinceStart();
             break;
         }

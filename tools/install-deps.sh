@@ -12,7 +12,7 @@ case "${1:-}" in
     editor) wanted=("${common[@]}") ;;
     package) wanted=("${common[@]}" "${package[@]}") ;;
     test) wanted=("${common[@]}" "${package[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick python3
-                  libxcb1-dev clang libclang-rt-14-dev clang-format
+                  libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev clang libclang-rt-14-dev clang-format
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
                   dpkg-dev help2man lintian binutils python3
                   tumbler dbus dbus-daemon python3-gi gir1.2-gnomedesktop-3.0 bubblewrap

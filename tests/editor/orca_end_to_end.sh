@@ -6,6 +6,8 @@
 # level code's lines and its menu, moves up and down the field and against its edges, a paste
 # cut off at the edge, X= and Y=, the file dialogs and an Open stopped by a bad line. Each
 # step must be heard as its sentences, with Orca's "speak full row" off and on (its default).
+# Then a level laid by keys is played in the Play window (F5): each move, the restart and the
+# way to win stepped by ear are heard while the Play window holds the keyboard.
 # Usage: orca_end_to_end.sh TRELLIN PROBE_RUN_SH
 # Exits 77 (skipped) when the probe is not on this machine.
 set -euo pipefail
@@ -78,9 +80,36 @@ expected=$(cat <<'EXPECTED'
 EXPECTED
 )
 
+# The play run: from the field, a player at (20, 20) beside a ladder in column 19 whose top is
+# rescue ladder up to row 1, a box at (18, 20); F5, then moves, R (restart) and the way to
+# win stepped (N).
+play_keys="Tab Tab Tab Tab Tab Tab Tab Tab ctrl+End 0 space Left 4 space Up space Up 7 space"
+play_keys="$play_keys Prior shift+space ctrl+End Left Left 1 space"
+play_keys="$play_keys F5 Left Up Down Left r n n Escape"
+play_expected=$(cat <<'EXPECTED'
+28	playing.
+29	moved to column 19.
+30	climbed to row 19.
+31	climbed to row 20.
+32	moved to column 18, took box 1 of 1, the rescue ladders are out.
+33	restarted.
+34	moved to column 19.
+35	moved to column 18, took box 1 of 1, the rescue ladders are out.
+36	play ended.
+EXPECTED
+)
+# Steps at which the Play window holds the keyboard: its moves are heard from there.
+play_steps="29 30 31 32 33 34 35"
+
 failed=0
-for fullrow in false true; do
+for fullrow in false true play; do
     run="$work/run-$fullrow"
+    run_keys=$keys
+    run_expected=$expected
+    if [ "$fullrow" = play ]; then
+        run_keys=$play_keys
+        run_expected=$play_expected
+    fi
     # The map Open reads, made in the editor's folder once the probe has made it: its third
     # line is no number.
     (while [ ! -d "$run/app" ]; do sleep 0.1; done
@@ -91,9 +120,9 @@ for fullrow in false true; do
     status=0
     # A busy machine opens a file dialog slowly: the quiet that ends a step is long enough
     # for what the step brings up to be heard within it.
-    TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=$fullrow PROBE_WM=openbox \
+    TRELLIN=$trellin PROBE_DISPLAY=$display PROBE_FULLROW=${fullrow/play/true} PROBE_WM=openbox \
         PROBE_QUIET=1.5 PROBE_MAX_WAIT=15 \
-        PROBE_KEYS=$keys bash "$probe" "$run" >"$work/out-$fullrow" 2>&1 || status=$?
+        PROBE_KEYS=$run_keys bash "$probe" "$run" >"$work/out-$fullrow" 2>&1 || status=$?
     kill "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
     watcher=
@@ -118,42 +147,56 @@ for fullrow in false true; do
             echo "FAIL ($fullrow): step $step did not say: $sentence"
             run_failed=1
         fi
-    done <<<"$expected"
-    # A vertical move says its row and the cursor's cell in a few words, never the row's 20
-    # names: every step that enters another row says at most 15 words of the cell (the key's
-    # echo and, on entering, the table's name and size aside).
-    for step in 09 18 31 32 33 36; do
-        words=$(awk -F'\t' -v s="$step" '$1 == s &&
-            $3 !~ /^((left|right) (shift|control)|tab|Field\.|table with 20 rows 20 columns)$/ {
-            n += split($3, w, " ") } END { print n + 0 }' "$said")
-        if [ "$words" -le 15 ]; then
-            echo "PASS ($fullrow): step $step said $words words"
-        else
-            echo "FAIL ($fullrow): step $step said $words words"
-            run_failed=1
-        fi
-    done
-    # The code box's lines are read as whole numbers: each line spoken ends after a comma and
-    # starts the text or follows a comma in it. The text is the box's as AT-SPI reports it.
-    for step in 22 23 27; do
-        code=$(awk -F'\t' -v s="$step" '$1 == s && match($0, /text=\x27[^\x27]*\x27/) {
-            print substr($0, RSTART + 6, RLENGTH - 7) }' "$run/steps.tsv")
-        line=$(awk -F'\t' -v s="$step" '$1 == s && $3 ~ /^[-0-9,]+$/ { print $3 }' "$said")
-        if [ -n "$code" ] && [[ "$line" =~ ^(-?[0-9]+,)+$ ]] && [[ ",$code" == *",$line"* ]]; then
-            echo "PASS ($fullrow): step $step: the code box's line $line"
-        else
-            echo "FAIL ($fullrow): step $step read the line '$line' of the code '$code'"
-            run_failed=1
-        fi
-    done
+    done <<<"$run_expected"
+    if [ "$fullrow" = play ]; then
+        for step in $play_steps; do
+            focus=$(awk -F'\t' -v s="$step" '$1 == s { print $8 }' "$run/steps.tsv")
+            if [[ "$focus" == "role=dialog name='Play'"* ]]; then
+                echo "PASS (play): step $step: the Play window holds the keyboard"
+            else
+                echo "FAIL (play): step $step: the keyboard is at: $focus"
+                run_failed=1
+            fi
+        done
+    fi
+    # The field's words and the code box's lines: the session runs only.
+    if [ "$fullrow" != play ]; then
+        # A vertical move says its row and the cursor's cell in a few words, never the row's 20
+        # names: every step that enters another row says at most 15 words of the cell (the key's
+        # echo and, on entering, the table's name and size aside).
+        for step in 09 18 31 32 33 36; do
+            words=$(awk -F'\t' -v s="$step" '$1 == s &&
+                $3 !~ /^((left|right) (shift|control)|tab|Field\.|table with 20 rows 20 columns)$/ {
+                n += split($3, w, " ") } END { print n + 0 }' "$said")
+            if [ "$words" -le 15 ]; then
+                echo "PASS ($fullrow): step $step said $words words"
+            else
+                echo "FAIL ($fullrow): step $step said $words words"
+                run_failed=1
+            fi
+        done
+        # The code box's lines are read as whole numbers: each line spoken ends after a comma and
+        # starts the text or follows a comma in it. The text is the box's as AT-SPI reports it.
+        for step in 22 23 27; do
+            code=$(awk -F'\t' -v s="$step" '$1 == s && match($0, /text=\x27[^\x27]*\x27/) {
+                print substr($0, RSTART + 6, RLENGTH - 7) }' "$run/steps.tsv")
+            line=$(awk -F'\t' -v s="$step" '$1 == s && $3 ~ /^[-0-9,]+$/ { print $3 }' "$said")
+            if [ -n "$code" ] && [[ "$line" =~ ^(-?[0-9]+,)+$ ]] && [[ ",$code" == *",$line"* ]]; then
+                echo "PASS ($fullrow): step $step: the code box's line $line"
+            else
+                echo "FAIL ($fullrow): step $step read the line '$line' of the code '$code'"
+                run_failed=1
+            fi
+        done
+    fi
     # The window's sentences come without Orca's role word, and a step speaks each once.
     notified=$(awk -F'\t' '$3 ~ /^notification / { print $1 FS $3 }' "$said")
     [ -z "$notified" ] || { echo "FAIL ($fullrow): role word spoken: $notified"; run_failed=1; }
-    dupes=$(awk -F'\t' '$3 ~ /^(undo|redo|pasted|copied|line of|[0-9]+ cells laid) / {
+    dupes=$(awk -F'\t' '$3 ~ /^(undo|redo|pasted|copied|line of|[0-9]+ cells laid|moved|climbed|restarted|play) / {
         n[$1 FS $3]++ } END { for (k in n) if (n[k] > 1) print k }' "$said")
     [ -z "$dupes" ] || { echo "FAIL ($fullrow): said twice: $dupes"; run_failed=1; }
     if [ "$run_failed" -ne 0 ]; then
-        echo "--- what Orca said (speak full row $fullrow)"
+        echo "--- what Orca said ($fullrow)"
         grep -v '^#' "$said" || true
         failed=1
     fi
