@@ -49,7 +49,8 @@ void LevelSession::setSourcePath(const std::string& path) {
     if (!path.empty()) {
         std::error_code error;
         const std::filesystem::path made = std::filesystem::absolute(path, error);
-        if (!error) absolute = made.string();
+        // "../maps/a.trq" from the command line is named as the file it is.
+        if (!error) absolute = made.lexically_normal().string();
     }
     if (absolute == sourcePath_) return;
     sourcePath_ = std::move(absolute);

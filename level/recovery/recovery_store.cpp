@@ -216,6 +216,13 @@ void OwnRecoveryCopy::takeLock() {
 void OwnRecoveryCopy::write(const RecoveryCopy& copy) {
     if (!lock_) takeLock();
     const std::string slot = formatRecoverySlot(copy, generation_ + 1);
+    // A reader refuses a longer copy: written, it would be lost work told as kept.
+    if (slot.size() > kRecoverySlotHeaderBytes + kMaxRecoveryCopyBytes) {
+        throw LevelError("the level code box's text is too long (a copy holds at most 64 MiB)");
+    }
+    // A copy file deleted or replaced behind our back would take copies no one can find.
+    struct stat held {};
+    if (file_ && (::fstat(file_.get(), &held) != 0 || held.st_nlink == 0)) file_.close();
     if (!file_ || slot.size() > slotSize_) return makeFileAnew(slot);
     const auto at = static_cast<off_t>(static_cast<std::size_t>(nextSlot_) * slotSize_);
     if (!writeAll(file_.get(), slot, at) || ::fdatasync(file_.get()) != 0) {

@@ -66,6 +66,11 @@ TEST_F(SessionTest, OpenLaysTheFileAsTheSavedStateAndMakesItTheLevelsFile) {
     // As the reader gives it, which stops at the last line's end.
     EXPECT_EQ(mapTextRead[0][0].value<std::string>(), readMapText(path));
     EXPECT_GE(unsavedWorkChanged.size(), 2);  // changed by the press, saved by Open
+
+    // A path through other folders names the file as it is.
+    std::filesystem::create_directory(dir.file("sub"));
+    session.open(dir.file("sub/../a.trq"));
+    EXPECT_EQ(session.sourcePath(), path);
 }
 
 TEST_F(SessionTest, OpenThatFailsKeepsTheLevelsFileAndSaysWhatItRead) {

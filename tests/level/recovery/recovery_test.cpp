@@ -431,6 +431,31 @@ TEST(RecoverySlots, WritesGoInPlaceUntilACopyOutgrowsItsSlot) {
     EXPECT_EQ(filesIn(dir).size(), 2u);  // the copy and its lock
 }
 
+// A copy file deleted or replaced while the editor runs is made again at the next copy, not
+// written on where no one finds it; a copy longer than a reader takes is refused, and the
+// file keeps taking the copies that fit.
+TEST(RecoverySlots, ADeletedFileIsMadeAgainAndACopyTooLongIsRefused) {
+    TempDir dir;
+    OwnRecoveryCopy own(dir.path().string());
+    own.write(sampleCopy(1));
+    const std::string path = own.copyPath();
+    std::filesystem::remove(path);
+    own.write(sampleCopy(2));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, sampleCopy(2));
+    writeBytes(path + ".other", readBytes(path));
+    std::filesystem::rename(path + ".other", path);
+    own.write(sampleCopy(3));
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, sampleCopy(3));
+
+    RecoveryCopy tooLong = sampleCopy(4);
+    tooLong.codeText.assign(kMaxRecoveryCopyBytes, 'c');
+    EXPECT_THROW(own.write(tooLong), LevelError);
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, sampleCopy(3));
+    own.write(sampleCopy(5));
+    EXPECT_EQ(parseRecoveryCopyFile(readBytes(path)).copy, sampleCopy(5));
+}
+
 // A copy an earlier Trellin wrote, without slots, is offered; adopted, it is written anew in
 // slots.
 TEST(RecoverySlots, ACopyWithoutSlotsIsOfferedAndAdoptedIntoSlots) {
