@@ -101,24 +101,23 @@ void FieldEditor::selectAll() { document_.select({1, 1}, {MapGrid::kField, MapGr
 
 void FieldEditor::clearSelection() { document_.setSelection(std::nullopt); }
 
-void FieldEditor::copySelection() {
+bool FieldEditor::putSelectionOnClipboard() {
     const std::optional<Block> block = document_.selectedBlock();
     if (!block) {
         announcer_.say("nothing selected");
-        return;
+        return false;
     }
     putOnClipboard(*block);
+    return true;
+}
+
+void FieldEditor::copySelection() {
+    if (!putSelectionOnClipboard()) return;
     announcer_.say(QString::fromStdString(blockWords("copied", document_.selection()->region())));
 }
 
 void FieldEditor::cutSelection() {
-    const std::optional<Block> block = document_.selectedBlock();
-    if (!block) {
-        announcer_.say("nothing selected");
-        return;
-    }
-    putOnClipboard(*block);
-    document_.cutSelected();
+    if (putSelectionOnClipboard()) document_.cutSelected();
 }
 
 void FieldEditor::pasteClipboard() {

@@ -72,6 +72,8 @@ signals:
 
 private:
     void setCurrentCell(Cell cell);
+    // Both forms of the selected cells on the clipboard; says so and tells false with none.
+    bool putSelectionOnClipboard();
 
     FieldDocument& document_;
     FieldView& view_;
