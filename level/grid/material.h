@@ -11,11 +11,14 @@
 namespace trellin {
 
 // One of the ten materials the palette offers: the value a cell holds, the palette's
-// caption and the tile a cell of it is drawn with.
+// caption, the one English word every text in English uses for it, the character a cell of
+// it is written as in the field's plain-text form, and the tile a cell of it is drawn with.
 struct Material {
     int position;              // in the palette, 0 (top) to 9; also its index in materials()
     std::int32_t code;         // the value a cell holds
     std::string_view caption;  // UTF-8; the game's own texts are code page 1251
+    std::string_view sense;    // English: "bricks", "trap", ...
+    char letter;               // printable ASCII, unique among the materials
     Tile tile;
 };
 
