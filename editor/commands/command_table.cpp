@@ -106,15 +106,47 @@ constexpr auto kPlay = KeyScope::Play;
 
 std::vector<Command> makeTable() {
     return {
-        // The buttons and the code box's menu item.
-        {.id = "file.save", .text = "Save", .run = OnLevel{[](Level& l, Mods) { l.saveMap(); }}},
-        {.id = "file.open", .text = "Open", .run = OnLevel{[](Level& l, Mods) { l.openMap(); }}},
-        {.id = "code.make", .text = "Make level", .run = OnLevel{[](Level& l, Mods) {
-                                                      l.makeLevelCode();
-                                                  }}},
-        {.id = "code.save", .text = "Save code", .run = OnLevel{[](Level& l, Mods) {
-                                                     l.saveLevelCode();
-                                                 }}},
+        // The buttons, with their keys, and the code box's menu item. No text box takes these
+        // keys for itself.
+        {.id = "file.save",
+         .text = "Save",
+         .keys = {key(Qt::CTRL | Qt::Key_S)},
+         .inTextBox = InTextBox::Given,
+         .repeats = false,
+         .run = OnLevel{[](Level& l, Mods) { l.saveMap(); }},
+         .section = HelpSection::Keys,
+         .help = "Save: save the map to a .trq file"},
+        {.id = "file.open",
+         .text = "Open",
+         .keys = {key(Qt::CTRL | Qt::Key_O)},
+         .inTextBox = InTextBox::Given,
+         .repeats = false,
+         .run = OnLevel{[](Level& l, Mods) { l.openMap(); }},
+         .section = HelpSection::Keys,
+         .help = "Open: open a .trq map file"},
+        {.id = "code.make",
+         .text = "Make level",
+         .keys = {key(Qt::CTRL | Qt::Key_M)},
+         .inTextBox = InTextBox::Given,
+         .repeats = false,
+         .run = OnLevel{[](Level& l, Mods) { l.makeLevelCode(); }},
+         .section = HelpSection::Keys,
+         .help = "Make level: turn the field into the level code, in the code box"},
+        {.id = "code.save",
+         .text = "Save code",
+         .keys = {key(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+         .inTextBox = InTextBox::Given,
+         .repeats = false,
+         .run = OnLevel{[](Level& l, Mods) { l.saveLevelCode(); }},
+         .section = HelpSection::Keys,
+         .help = "Save code: save the code box's text to a .txt file"},
+        {.id = "help.keys",
+         .keys = {key(Qt::Key_F1)},
+         .inTextBox = InTextBox::Given,
+         .repeats = false,
+         .run = OnWindow{[](Window& w, Mods) { w.showKeys(); }},
+         .section = HelpSection::Keys,
+         .help = "list every key in a window of its own (Escape closes it)"},
         // L is free among the box's own items (Undo, Redo, Cut, Copy, Paste, Delete, Select All).
         {.id = "code.lay",
          .text = "&Lay this level code on the field",

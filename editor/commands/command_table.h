@@ -50,6 +50,8 @@ public:
 
     virtual void pickMaterial(int position) = 0;
     virtual void showCodeBoxMenu() = 0;
+    // The window that lists every key.
+    virtual void showKeys() = 0;
     // The one place an error of a command reaches the user.
     virtual void showError(const std::exception& error) = 0;
 };

@@ -62,6 +62,14 @@ UnsavedWork LevelSession::unsavedWork() const {
     return {field_->isModified(), codeText_->isModified() && !codeText_->isEmpty()};
 }
 
+CodeState LevelSession::codeState() const {
+    if (codeText_->isEmpty()) return CodeState::Empty;
+    // Raw: toPlainText() would make a typed no-break space a space and match.
+    return codeText_->toRawText() == QString::fromStdString(levelCode(field_->grid()))
+               ? CodeState::Field
+               : CodeState::Other;
+}
+
 std::string LevelSession::mapText() const { return formatMap(field_->grid()); }
 
 void LevelSession::open(const std::string& path) {

@@ -22,6 +22,13 @@ struct UnsavedWork {
     QString text() const;
 };
 
+// Whether the code text is the field's level code as Make level would write it now.
+enum class CodeState {
+    Empty,  // nothing made or typed
+    Field,  // exactly the field's level code
+    Other,  // made from an earlier field, or typed
+};
+
 // The level being edited, as one thing, and its life in files: the field's document with its
 // history, the level code's text that the code box shows and edits, the map file the level
 // came from, and the rule of what closing would lose. It opens and saves the map, makes and
@@ -46,6 +53,8 @@ public:
     const std::string& sourcePath() const { return sourcePath_; }
 
     UnsavedWork unsavedWork() const;
+    // Encodes the field to compare: call it when the answer is shown, not at each change.
+    CodeState codeState() const;
 
     // The field as a map file holds it.
     std::string mapText() const;

@@ -27,9 +27,20 @@ QString helpText() {
                "Options:\n"
                "  -h, --help     show this text and exit\n"
                "  -v, --version  show the version and exit\n"
-               "\n"
-               "Pointer, over the field:\n") +
-           helpLines(HelpSection::Pointer) + toolHelpLines() +
+               "\n") +
+           keysHelpText() +
+           "\n"
+           "A map file can also be opened by dropping it onto the window.\n"
+           "\n"
+           "Documentation: man trellin, man trellin-convert, and README.md in share/doc/trellin\n"
+           "of the installation (/usr/share/doc/trellin for the Debian package).\n";
+}
+
+}  // namespace
+
+QString keysHelpText() {
+    return QString("Pointer, over the field:\n") + helpLines(HelpSection::Pointer) +
+           toolHelpLines() +
            "  Moving with a button held lays nothing.\n"
            "\n"
            "Keys:\n" +
@@ -50,13 +61,10 @@ QString helpText() {
            "\n"
            "While playing (F5), on the field or in the Play window:\n" +
            helpLines(HelpSection::Play) +
-           "  A press on the field or a change of it ends play; the map never changes.\n"
-           "\n"
-           "A map file can also be opened by dropping it onto the window.\n"
-           "\n"
-           "Documentation: man trellin, man trellin-convert, and README.md in share/doc/trellin\n"
-           "of the installation (/usr/share/doc/trellin for the Debian package).\n";
+           "  A press on the field or a change of it ends play; the map never changes.\n";
 }
+
+namespace {
 
 StartRequest finish(int status, const QString& text) { return {std::nullopt, status, text}; }
 

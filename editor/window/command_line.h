@@ -18,6 +18,10 @@ struct StartRequest {
     QString text;                    // for standard output on status 0, else standard error
 };
 
+// Every key and pointer action, by section, as --help lists them and the keys window shows
+// them.
+QString keysHelpText();
+
 // Reads `arguments` (the program's name first): `trellin [MAP]`, `--help`, `--version`.
 // Needs no application object and no display. A usage error gives status 2 with its reason
 // and the usage line. Throws nothing.

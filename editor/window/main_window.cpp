@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -42,9 +43,11 @@
 #include "editor/window/bevel.h"
 #include "editor/window/comma_wrap_layout.h"
 #include "editor/window/enter_clicks_button.h"
+#include "editor/window/keys_window.h"
 #include "editor/window/material_palette.h"
 #include "editor/window/program_title.h"
 #include "editor/window/select_after_focus.h"
+#include "editor/window/status_line.h"
 #include "editor/window/swatch.h"
 #include "editor/window/unshown_text.h"
 #include "editor/window/window_layout.h"
@@ -161,6 +164,10 @@ MainWindow::MainWindow(Prompts& prompts, QWidget* parent)
     connect(recovery_.get(), &RecoveryKeeper::failed, this, &MainWindow::reportRecoveryFailure);
     connect(session_, &LevelSession::restored, announcer_,
             [this] { announcer_->say("restored the unsaved level", true); });
+    // Below the controls, in the client area's last 48 pixels: the window keeps its size.
+    statusLine_ = new StatusLine(*session_, this);
+    setStatusBar(statusLine_);
+    connect(announcer_, &Announcer::spoken, statusLine_, &StatusLine::showSentence);
     resize(layout::kClientSize);
     placeOnScreen();
     palette_->item(palette_->itemIndex())->setFocus(Qt::OtherFocusReason);
@@ -443,6 +450,13 @@ void MainWindow::showCodeBoxMenuAt(const QPoint& position, bool byKeyboard) {
     menu->exec(levelCodeBox_->viewport()->mapToGlobal(position));
 }
 
+void MainWindow::showKeys() {
+    if (keysWindow_ == nullptr) keysWindow_ = new KeysWindow(this);
+    keysWindow_->show();
+    keysWindow_->raise();
+    keysWindow_->activateWindow();
+}
+
 void MainWindow::showCodeBoxMenu() {
     showCodeBoxMenuAt(levelCodeBox_->cursorRect().center(), true);
 }
@@ -547,7 +561,10 @@ void MainWindow::pickMaterial(int position) {
 bool MainWindow::settleUnsavedWork(const QString& action) {
     const UnsavedWork unsaved = session_->unsavedWork();
     if (!unsaved.any()) return true;
-    switch (prompts_.askToSaveChanges(title_, unsaved.text() + " Save before " + action + "?")) {
+    const QString level =
+        session_->sourcePath().empty() ? "A new level" : fileWords(session_->sourcePath());
+    switch (prompts_.askToSaveChanges(
+        title_, level + ": " + unsaved.text() + " Save before " + action + "?")) {
         case CloseAnswer::Discard:
             return true;
         case CloseAnswer::Cancel:
@@ -567,6 +584,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    // The controls come first: a window too low for both scrolls no sooner than without the
+    // line.
+    const bool room =
+        height() >= layout::kControlsExtent.height() + statusLine_->sizeHint().height();
+    if (room != statusLine_->isVisibleTo(this)) {
+        statusLine_->setVisible(room);
+        // Now, not at the next layout pass: a window sized once must not show scroll bars.
+        layout()->activate();
+    }
+    QMainWindow::resizeEvent(event);
 }
 
 void MainWindow::offerRecovery() {

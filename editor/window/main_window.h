@@ -35,6 +35,7 @@ class FieldDocument;
 class FieldEditor;
 class FieldView;
 class FindingsPanel;
+class KeysWindow;
 class UnshownTextSetter;
 class LevelSession;
 class MaterialPalette;
@@ -42,6 +43,7 @@ class PlayController;
 class PlayPanel;
 class Prompts;
 class RecoveryKeeper;
+class StatusLine;
 class Swatch;
 
 // The editor's one window: lays out the field's view, the material palette with its
@@ -83,6 +85,10 @@ public:
     QAction* layCodeAction() const { return layCodeAction_; }
     // The Check window; null until the first check.
     FindingsPanel* findingsPanel() const { return findingsPanel_; }
+    // The strip under the controls.
+    StatusLine* statusLine() const { return statusLine_; }
+    // The window listing every key; null until F1 first shows it.
+    KeysWindow* keysWindow() const { return keysWindow_; }
     // The Play window and its play; null until the first play.
     PlayPanel* playPanel() const { return playPanel_; }
     PlayController* playController() const { return play_; }
@@ -111,6 +117,7 @@ public:
     void layLevelCode() override;
     // The code box's menu, at its text cursor.
     void showCodeBoxMenu() override;
+    void showKeys() override;
     // Selects the palette's item; the focus follows it when it was in the palette.
     void pickMaterial(int position) override;
     // Play-tests a copy of the field in the Play window, drawn over the field's picture. A
@@ -130,6 +137,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // One dropped local map file is opened as Open opens it; anything else is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -155,7 +163,7 @@ private:
     // menu opened from the keyboard is otherwise silent until an arrow key.
     void showCodeBoxMenuAt(const QPoint& position, bool byKeyboard = false);
     // Asks whether to save unsaved work before `action` ("closing", "opening") would lose
-    // it, and saves it if so; tells whether the action may go on.
+    // it, naming the level's file, and saves it if so; tells whether the action may go on.
     bool settleUnsavedWork(const QString& action);
     // Tells once per run that unsaved work cannot be kept, and why.
     void reportRecoveryFailure(const QString& message);
@@ -197,6 +205,8 @@ private:
     PlayController* play_ = nullptr;
     PlayPanel* playPanel_ = nullptr;
     Announcer* announcer_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    KeysWindow* keysWindow_ = nullptr;
 };
 
 }  // namespace trellin

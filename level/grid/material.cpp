@@ -7,6 +7,8 @@
 namespace trellin {
 namespace {
 
+// One material a line.
+// clang-format off
 constexpr std::array<Material, kMaterialCount> kMaterials = {{
     {0, -2, "-2 ящик", "box", '$', {{0xFF, 0xFF, 0xFF, 0x81, 0xBD, 0xBD, 0x81, 0xFF}}},
     {1, 0, "0 пробел", "space", '.', {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}},
@@ -19,6 +21,7 @@ constexpr std::array<Material, kMaterialCount> kMaterials = {{
     {8, -5, "-5 лох", "enemy", 'E', {{0xA5, 0xAD, 0xC3, 0xEF, 0xEF, 0xE7, 0xEB, 0xEB}}},
     {9, -6, "-6 you", "player", 'P', {{0x18, 0x18, 0x81, 0xC3, 0xC3, 0x81, 0x18, 0x18}}},
 }};
+// clang-format on
 
 constexpr bool positionsAreIndices() {
     for (int i = 0; i < kMaterialCount; ++i) {

@@ -324,6 +324,21 @@ TEST_F(CloseQuestionTest, UndoingBackToTheSavedStateOrOpeningCountsAsUnchanged) 
     EXPECT_EQ(prompts.questions.size(), asked);
 }
 
+// The question names the level's file, as the status line does.
+TEST_F(CloseQuestionTest, NamesTheLevelsFile) {
+    const std::string path = dir.file("castle.trq");
+    writeBytes(path, formatMap(MapGrid()));
+    openFile(path);
+    clickCell(2, 2);
+    prompts.closeAnswers.push_back(CloseAnswer::Cancel);
+    EXPECT_FALSE(mainWindow.close());
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text,
+              "castle.trq: The field has changes that are not saved. Save before closing?");
+    prompts.closeAnswers.push_back(CloseAnswer::Discard);
+    EXPECT_TRUE(mainWindow.close());
+}
+
 TEST_F(CloseQuestionTest, ChangedFieldAsksAndCancelKeepsEverything) {
     clickCell(2, 2);
     prompts.closeAnswers.push_back(CloseAnswer::Cancel);

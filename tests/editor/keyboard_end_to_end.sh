@@ -3,10 +3,13 @@
 # Makes a small level with the keyboard alone, in the real editor in its own X server: Tab to
 # the field, the cell cursor's keys, digits for materials, Space, Enter, Shift+Space and
 # Delete; then Tab to Save, saves through the real Save dialog by typing a name, and compares
-# the map file byte for byte with the one expected.
-# Usage: keyboard_end_to_end.sh path/to/trellin
+# the map file byte for byte with the one expected. Then the file keys: Ctrl+M makes the level
+# code and Ctrl+Shift+S saves it, the same bytes as the converter's; Ctrl+O opens the Open
+# dialog and F1 the window of keys, each closed by Escape.
+# Usage: keyboard_end_to_end.sh path/to/trellin path/to/trellin-convert
 set -euo pipefail
 trellin=$1
+convert=$2
 
 source "$(dirname "$0")/x_session.sh"
 
@@ -40,5 +43,32 @@ cmp "$work/expected.trq" "$work/keys.trq" || {
     diff <(tr -d '\r' <"$work/expected.trq" | nl) <(tr -d '\r' <"$work/keys.trq" | nl) | head >&2
     fail "keys.trq differs from the level made by keys"
 }
+
+# Nothing gives the window the keyboard back once a dialog has closed: see give_focus.
+give_focus "$started_window"
+keys ctrl+m
+save_as "$app_pid" "$work/keys" ctrl+shift+s txt
+"$convert" level "$work/keys.trq" -o "$work/expected.txt"
+cmp "$work/expected.txt" "$work/keys.txt" || fail "keys.txt is not the converter's level code"
+
+closes_on_escape() {  # window-name-pattern what
+    local window=
+    find_window() {
+        window=$(windows_named "$app_pid" "$1" | head -n1)
+        test -n "$window"
+    }
+    wait_for find_window "$1" || fail "no $2"
+    give_focus "$window"
+    keys Escape
+    gone() { test -z "$(windows_named "$app_pid" "$1")"; }
+    wait_for gone "$1" || fail "Escape left the $2 open"
+}
+give_focus "$started_window"
+keys ctrl+o
+closes_on_escape '^Open' "Open dialog"
+give_focus "$started_window"
+keys F1
+closes_on_escape '^Trellin keys$' "window of keys"
+
 kill -0 "$app_pid" || fail "trellin ended"
-echo "PASS: a level made by keys alone saved through the Save dialog by keys"
+echo "PASS: a level made by keys alone, saved by keys, its code made and saved by keys"

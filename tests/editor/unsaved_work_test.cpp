@@ -60,7 +60,8 @@ TEST_F(UnsavedWorkTest, OpenAsksFirstAndCancelKeepsEverything) {
         }
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_EQ(prompts.questions[0].text,
-                  "The field has changes that are not saved. Save before opening another map?");
+                  "A new level: The field has changes that are not saved. Save before opening "
+                  "another map?");
         EXPECT_EQ(mainWindow.document().grid(), grid);
         EXPECT_EQ(mainWindow.fieldView()->image(), picture);
         EXPECT_EQ(mainWindow.document().history()->count(), steps);

@@ -79,10 +79,12 @@ start_editor() {  # log-name [argument...]
     eval "$(xdotool getwindowgeometry --shell "$started_window")"  # X and Y of the client area
 }
 
-# Saves through the real Save dialog of process $1, whose Save button holds the keyboard,
-# typing the path $2 without ".trq".
+# Saves through the real Save dialog of process $1, opened by the keys $3 (space, on the Save
+# button holding the keyboard, unless given), typing the path $2 without its extension $4
+# (trq unless given).
 save_as() {
-    keys space
+    local extension=${4:-trq}
+    keys "${3:-space}"
     local dialog=
     find_dialog() {
         dialog=$(windows_named "$1" '^Save' | head -n1)
@@ -90,11 +92,11 @@ save_as() {
     }
     wait_for find_dialog "$1" || fail "no save dialog"
     give_focus "$dialog"
-    xdotool type --delay 20 "$2"  # Save adds ".trq"
+    xdotool type --delay 20 "$2"  # the dialog adds the extension
     xdotool key Return
     # Written whole under its name (the save renames a full temporary file); the dialog
     # is gone before the window goes on.
-    wait_for test -f "$2.trq" || fail "no $2.trq written"
+    wait_for test -f "$2.$extension" || fail "no $2.$extension written"
     dialog_closed() { test -z "$(windows_named "$1" '^Save')"; }
     wait_for dialog_closed "$1" || fail "the save dialog stayed open"
 }
