@@ -157,9 +157,26 @@ def run(editor):
     listener.deregister("object:state-changed:focused")
     names.deregister("object:property-change:accessible-name")
     shown.deregister("object:state-changed:showing")
+    check_status_line(frame, said[-1])
     check_selection(table, editor)
     check_code_lines(frame, editor)
     check_heard(frame, table, editor)
+
+
+def check_status_line(frame, last_said):
+    """The status line under the controls reads the level's state and the last sentence."""
+    def lines():
+        bars = [node for node in walk(frame) if node.get_role() == Atspi.Role.STATUS_BAR and
+                node.get_state_set().contains(Atspi.StateType.SHOWING)]
+        return [(node.get_name(), node.get_extents(Atspi.CoordType.WINDOW).y)
+                for bar in bars for node in walk(bar) if node.get_role() == Atspi.Role.LABEL]
+    try:
+        wait_for(lambda: [name for name, _ in lines()] ==
+                 ["new level, unsaved changes, no level code", last_said], "the status line")
+    except AssertionError:
+        check(False, "the status line reads %r" % lines())
+    # Below the controls, which end 377 pixels down the client area.
+    check(all(y >= 377 for _, y in lines()), "the status line's labels at %r" % lines())
 
 
 def check_code_lines(frame, editor):

@@ -82,6 +82,18 @@ TEST_F(StatusLineTest, LiesUnderTheControls) {
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_EQ(mainWindow.saveMapButton()->mapTo(&mainWindow, QPoint(0, 0)), QPoint(8, 336));
+    // Its words are drawn, and drawn again when they change.
+    const QImage before = shown(mainWindow.statusLine());
+    const auto dark = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 96;
+        return count;
+    };
+    EXPECT_GT(dark(before), 50);
+    clickCell(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_NE(shown(mainWindow.statusLine()), before);
 
     mainWindow.resize(644, 390);
     QTRY_VERIFY(!line->isVisible());
