@@ -40,21 +40,21 @@ void runSheet(const Options& options) {
     InputFiles inputs(options.inputs);
     const PathStatus looked = lookAtResult(*options.png, inputs);
 
-    std::vector<FieldPicture> pictures;
-    pictures.reserve(options.inputs.size());
+    std::vector<GreyImage> thumbnails;
+    thumbnails.reserve(options.inputs.size());
     for (const std::string& path : options.inputs) {
         MapGrid grid;
         try {
-            pictures.push_back(readFieldPicture(readInputMapText(path), grid));
+            thumbnails.push_back(sheetThumbnail(readFieldPicture(readInputMapText(path), grid)));
         } catch (const LevelError& e) {
             // Among many maps, the one that failed is named, as a batch's errors are.
             throw LevelError(path + ": " + shownErrorText(e.what()));
         }
     }
     std::vector<SheetLevel> levels;
-    levels.reserve(pictures.size());
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        levels.push_back({.name = sheetName(options.inputs[k]), .picture = &pictures[k]});
+    levels.reserve(thumbnails.size());
+    for (std::size_t k = 0; k < thumbnails.size(); ++k) {
+        levels.push_back({.name = sheetName(options.inputs[k]), .thumbnail = &thumbnails[k]});
     }
     writeResult(*options.png, greyPng(contactSheet(levels)), looked, false);
 }

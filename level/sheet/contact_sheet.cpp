@@ -30,6 +30,10 @@ std::vector<char32_t> shownName(std::string_view name) {
 
 }  // namespace
 
+GreyImage sheetThumbnail(const FieldPicture& picture) {
+    return thumbnailPicture(picture, kSheetThumbnail);
+}
+
 std::string_view sheetName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos || slash + 1 == path.size()) return path;
@@ -50,7 +54,7 @@ GreyImage contactSheet(std::span<const SheetLevel> levels) {
         const SheetLevel& level = levels[static_cast<std::size_t>(k)];
         const int left = kSheetMargin + (k % kSheetColumns) * kSheetPitch;
         const int top = kSheetMargin + (k / kSheetColumns) * kSheetPitch;
-        paste(sheet, thumbnailPicture(*level.picture, kSheetThumbnail), left + kInset, top);
+        paste(sheet, *level.thumbnail, left + kInset, top);
 
         const std::vector<char32_t> name = shownName(level.name);
         const int width = static_cast<int>(name.size()) * kGlyphAdvance - 1;

@@ -28,9 +28,13 @@ inline constexpr int kSheetNameGap = 4;
 // A name longer than this many characters shows its first kSheetNameCharacters - 3 and "...".
 inline constexpr int kSheetNameCharacters = 18;
 
+// A level's thumbnail on the sheet: thumbnailPicture() at kSheetThumbnail. Made one level at
+// a time, so that a sheet of many levels keeps no field picture.
+GreyImage sheetThumbnail(const FieldPicture& picture);
+
 struct SheetLevel {
     std::string_view name;  // drawn by drawnCharacters(): other than printable ASCII as boxes
-    const FieldPicture* picture = nullptr;
+    const GreyImage* thumbnail = nullptr;  // sheetThumbnail()'s
 };
 
 // The name a sheet shows for `path`: what follows its last "/" (the whole path when that is
@@ -38,7 +42,7 @@ struct SheetLevel {
 std::string_view sheetName(std::string_view path);
 
 // Nothing here throws but std::bad_alloc.
-// Requires: `levels` not empty, each picture not null.
+// Requires: `levels` not empty, each thumbnail not null and sheetThumbnail()'s size.
 GreyImage contactSheet(std::span<const SheetLevel> levels);
 
 }  // namespace trellin

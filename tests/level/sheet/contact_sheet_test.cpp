@@ -34,8 +34,8 @@ TEST(BitmapFont, DrawsPrintableAsciiAndABoxForEveryOtherCharacter) {
 }
 
 TEST(ContactSheet, LaysOutUpToEightARowWithNamesCentredAndCut) {
-    FieldPicture empty;
-    const SheetLevel one[] = {{.name = "ab", .picture = &empty}};
+    const GreyImage empty = sheetThumbnail(FieldPicture{});
+    const SheetLevel one[] = {{.name = "ab", .thumbnail = &empty}};
     GreyImage sheet = contactSheet(one);
     ASSERT_EQ(sheet.width, 8 + 112 + 8);
     ASSERT_EQ(sheet.height, 8 + 112 + 8);
@@ -48,7 +48,7 @@ TEST(ContactSheet, LaysOutUpToEightARowWithNamesCentredAndCut) {
     EXPECT_EQ(sheet.at(61, 110), 0);
     EXPECT_EQ(sheet.at(62, 110), 255);
 
-    std::vector<SheetLevel> many(17, SheetLevel{.name = "x", .picture = &empty});
+    std::vector<SheetLevel> many(17, SheetLevel{.name = "x", .thumbnail = &empty});
     sheet = contactSheet(many);
     EXPECT_EQ(sheet.width, 8 + 8 * 112 + 8);
     EXPECT_EQ(sheet.height, 8 + 3 * 112 + 8);
@@ -56,7 +56,7 @@ TEST(ContactSheet, LaysOutUpToEightARowWithNamesCentredAndCut) {
     EXPECT_EQ(sheet.at(16 + 112, 8 + 2 * 112), 255);  // nothing after it
 
     // 19 characters: the first 15 and "...", 107 pixels from x 8 + 2.
-    const SheetLevel cut[] = {{.name = "ABCDEFGHIJKLMNOPQRS", .picture = &empty}};
+    const SheetLevel cut[] = {{.name = "ABCDEFGHIJKLMNOPQRS", .thumbnail = &empty}};
     sheet = contactSheet(cut);
     EXPECT_EQ(sheet.at(10 + 15 * 6 + 1, 113), 0);    // the first dot's left column
     EXPECT_EQ(sheet.at(10 + 17 * 6 + 2, 114), 0);    // the last dot
