@@ -11,6 +11,7 @@
 #include "level/formats/level_code.h"
 #include "level/formats/map_format.h"
 #include "level/formats/segment_list.h"
+#include "level/plain/field_text.h"
 #include "level/play/route.h"
 
 namespace trellin {
@@ -20,10 +21,12 @@ Converted findingLines(const std::string& path, bool reach) {
     Converted out;
     // A map pack's file names reach the terminal as its errors do: controls as escapes.
     const std::string name = visibleControls(path);
-    for (const LevelFinding& finding : levelFindings(readInputMap(path), reach)) {
+    const std::vector<LevelFinding> findings = levelFindings(readInputMap(path), reach);
+    for (const LevelFinding& finding : findings) {
         out.bytes += name + ": " + finding.text + "\n";
         out.failsCheck = out.failsCheck || finding.fails;
     }
+    out.verdict = verdictOf(findings);
     return out;
 }
 
@@ -78,6 +81,11 @@ Converted convertInput(const Options& options, const std::string& path) {
             return findingLines(path, options.reach);
         case Subcommand::Route:
             return routeLine(path);
+        case Subcommand::Text:
+            return {fieldText(readInputMap(path))};
+        case Subcommand::Diff:
+        case Subcommand::Sheet:
+            return {};
     }
     return {};
 }
@@ -92,8 +100,12 @@ std::string_view resultSuffix(Subcommand command) {
             return ".png";
         case Subcommand::Decode:
             return ".trq";
+        case Subcommand::Text:
+            return ".field.txt";
         case Subcommand::Check:
         case Subcommand::Route:
+        case Subcommand::Diff:
+        case Subcommand::Sheet:
             return {};
     }
     return {};

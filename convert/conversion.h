@@ -4,6 +4,7 @@
 #include <string>
 
 #include "convert/options.h"
+#include "level/checks/check_tally.h"
 
 namespace trellin {
 
@@ -11,7 +12,8 @@ namespace trellin {
 
 struct Converted {
     std::string bytes;
-    bool failsCheck = false;  // check found something that makes the call fail
+    bool failsCheck = false;                     // check found something that makes the call fail
+    CheckVerdict verdict = CheckVerdict::Clean;  // check only
 };
 
 // The bytes of the result of the command of `options` for the input at `path` ("-":
@@ -19,12 +21,14 @@ struct Converted {
 // map. With --reach, check's findings are followed by the reach findings that are not
 // certain; those that only ask for a play-test do not fail the check. For route, one line
 // "PATH: N moves: MOVE ..." with winningRoute()'s moves, or "PATH: no route: FINDING",
-// which fails when the check finds an error. Throws LevelError when the input cannot be read
-// or converted.
+// which fails when the check finds an error. For text, fieldText(). Diff and sheet are no
+// conversion of one input (see many_maps.h): nothing. Throws LevelError when the input cannot be
+// read or converted.
 Converted convertInput(const Options& options, const std::string& path);
 
-// The file name ending of a result written into a folder: ".txt", ".seg.txt", ".png" or
-// ".trq"; check's findings and route's lines go to no file.
+// The file name ending of a result written into a folder: ".txt", ".seg.txt", ".png",
+// ".trq" or ".field.txt"; check's findings, route's lines and diff's and sheet's results go
+// to no file.
 std::string_view resultSuffix(Subcommand command);
 
 }  // namespace trellin

@@ -56,20 +56,39 @@ void packBits(const std::uint8_t* from, std::size_t width, png_bytep to) {
 
 // Every row of the PNG, already in its bit depth, `stride` bytes apart in `rows`. Only
 // plain data lives in this frame between setjmp and the end, so a jump out is safe.
-bool encode(png_structp png, png_infop info, Sink* sink, const GreyImage& image, int bitDepth,
-            png_bytep rows, std::size_t stride) {
+bool encode(png_structp png, png_infop info, Sink* sink, int width, int height, int bitDepth,
+            int colourType, png_bytep rows, std::size_t stride) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, sink, onWrite, onFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), bitDepth, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 bitDepth, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     // Filters rarely pay for themselves on one-bit rows.
     if (bitDepth == 1) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
+    for (int y = 0; y < height; ++y)
         png_write_row(png, rows + static_cast<std::size_t>(y) * stride);
     png_write_end(png, info);
     return true;
+}
+
+// The PNG of rows already in their bit depth and colour type. Throws as greyPng().
+std::string encodedPng(int width, int height, int bitDepth, int colourType, png_bytep rows,
+                       std::size_t stride) {
+    const LevelError failure("Cannot make the PNG picture");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (png == nullptr) throw failure;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        throw failure;
+    }
+    Sink sink;
+    const bool written =
+        encode(png, info, &sink, width, height, bitDepth, colourType, rows, stride);
+    png_destroy_write_struct(&png, &info);
+    if (!written) throw failure;
+    return std::move(sink.bytes);
 }
 
 }  // namespace
@@ -89,19 +108,14 @@ std::string greyPng(const GreyImage& image) {
         packBits(from, width, to);
     }
 
-    const LevelError failure("Cannot make the PNG picture");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-    if (png == nullptr) throw failure;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        throw failure;
-    }
-    Sink sink;
-    const bool written = encode(png, info, &sink, image, oneBit ? 1 : 8, rows.data(), stride);
-    png_destroy_write_struct(&png, &info);
-    if (!written) throw failure;
-    return std::move(sink.bytes);
+    return encodedPng(image.width, image.height, oneBit ? 1 : 8, PNG_COLOR_TYPE_GRAY, rows.data(),
+                      stride);
+}
+
+std::string colourPng(const ColourImage& image) {
+    std::vector<png_byte> rows(image.bytes.begin(), image.bytes.end());
+    return encodedPng(image.width, image.height, 8, PNG_COLOR_TYPE_RGB, rows.data(),
+                      static_cast<std::size_t>(image.width) * 3);
 }
 
 }  // namespace trellin

@@ -12,4 +12,7 @@ namespace trellin {
 // memory runs out; writes nothing anywhere else.
 std::string greyPng(const GreyImage& image);
 
+// `image` as an 8-bit RGB PNG. Throws as greyPng().
+std::string colourPng(const ColourImage& image);
+
 }  // namespace trellin

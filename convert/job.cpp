@@ -124,27 +124,36 @@ bool InputFiles::holds(const std::string& path) {
     return ids_->contains(id);
 }
 
-bool runJob(const Job& job, const Options& options, InputFiles& inputs) {
+PathStatus lookAtResult(const std::string& output, InputFiles& inputs) {
+    PathStatus looked;
+    looked.exists = ::lstat(output.c_str(), &looked.status) == 0;
+    if (looked.exists && inputs.holds(output)) {
+        throw LevelError("Output file " + output + " would replace an input file");
+    }
+    return looked;
+}
+
+void writeResult(const std::string& output, std::string_view bytes, const PathStatus& looked,
+                 bool inPlace) {
+    if (writeDirectly(output, bytes, looked)) return;
+    // A batch writes many files into one folder: its leftovers are looked for once.
+    inPlace ? saveFileInPlace(output, bytes, LeftoverSweep::FirstSaveIntoFolder)
+            : saveFileSafely(output, bytes, LeftoverSweep::FirstSaveIntoFolder, &looked);
+}
+
+JobOutcome runJob(const Job& job, const Options& options, InputFiles& inputs) {
     // The output is looked at once, before the input is read: a result that would replace an
     // input is refused whatever the input holds. Only a file that exists can be an input.
     PathStatus looked;
-    if (!job.output.empty()) {
-        looked.exists = ::lstat(job.output.c_str(), &looked.status) == 0;
-        if (looked.exists && inputs.holds(job.output)) {
-            throw LevelError("Output file " + job.output + " would replace an input file");
-        }
-    }
+    if (!job.output.empty()) looked = lookAtResult(job.output, inputs);
     if (!job.conflict.empty()) throw LevelError(job.conflict);
     const Converted result = convertInput(options, job.input);
     if (job.output.empty()) {
         writeOut(STDOUT_FILENO, result.bytes);
-    } else if (!writeDirectly(job.output, result.bytes, looked)) {
-        // A batch writes many files into one folder: its leftovers are looked for once.
-        options.inPlace
-            ? saveFileInPlace(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder)
-            : saveFileSafely(job.output, result.bytes, LeftoverSweep::FirstSaveIntoFolder, &looked);
+    } else {
+        writeResult(job.output, result.bytes, looked, options.inPlace);
     }
-    return !result.failsCheck;
+    return {.passed = !result.failsCheck, .verdict = result.verdict};
 }
 
 }  // namespace trellin

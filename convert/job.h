@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "convert/options.h"
+#include "level/checks/check_tally.h"
+#include "level/files/safe_save.h"
 
 namespace trellin {
 
@@ -43,16 +45,32 @@ private:
     std::optional<std::set<FileId>> ids_;
 };
 
+// What one job found: whether it passed (false when check found something that fails it in
+// the input) and, for check, how the map fared.
+struct JobOutcome {
+    bool passed = true;
+    CheckVerdict verdict = CheckVerdict::Clean;
+};
+
+// Looks at the result file `output` before any input is read, for writeResult(). A result
+// that would replace one of `inputs` (another name of it included) is refused with LevelError
+// "Output file <path> would replace an input file"; nothing is written.
+PathStatus lookAtResult(const std::string& output, InputFiles& inputs);
+
+// Writes `bytes` to the file `output` in one piece, as runJob() says; `looked` is
+// lookAtResult()'s. Throws LevelError.
+void writeResult(const std::string& output, std::string_view bytes, const PathStatus& looked,
+                 bool inPlace);
+
 // Converts the input and writes the result in one piece: a file through saveFileSafely() (or
 // saveFileInPlace() with --in-place), so that a failure leaves no partial file, or standard
 // output only once all is converted.
 // An output that is not a regular file (a device, a FIFO) is written directly, and one that
-// is the standard output or error stream through that stream. Returns false when check
-// found something that fails it in the input (its findings are written all the same), true
-// otherwise.
+// is the standard output or error stream through that stream. Returns passed false when
+// check found something that fails it in the input (its findings are written all the same).
 // A result that would replace one of `inputs` (another name of it included) is refused with
 // LevelError "Output file <path> would replace an input file", before the input is read.
 // Throws LevelError.
-bool runJob(const Job& job, const Options& options, InputFiles& inputs);
+JobOutcome runJob(const Job& job, const Options& options, InputFiles& inputs);
 
 }  // namespace trellin

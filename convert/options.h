@@ -13,7 +13,7 @@ namespace trellin {
 // The command line of trellin-convert: which conversion, where its results go and what it
 // converts.
 
-enum class Subcommand { Level, Segments, Render, Decode, Check, Route };
+enum class Subcommand { Level, Segments, Render, Decode, Check, Route, Text, Diff, Sheet };
 
 struct Options {
     Subcommand command = Subcommand::Level;
@@ -23,6 +23,7 @@ struct Options {
     std::vector<std::string> inputs;    // "-" is standard input
     bool inPlace = false;               // --in-place: an -o file is rewritten, not replaced
     bool reach = false;                 // check --reach: the reach findings too
+    std::optional<std::string> png;     // diff and sheet --png: the picture's file
     bool help = false;
     bool version = false;
 };

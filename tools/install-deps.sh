@@ -14,7 +14,7 @@ case "${1:-}" in
     test) wanted=("${common[@]}" "${package[@]}" libgtest-dev libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick python3
                   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev clang libclang-rt-14-dev clang-format
                   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
-                  dpkg-dev help2man lintian binutils python3
+                  dpkg-dev help2man lintian binutils python3 git
                   tumbler dbus dbus-daemon python3-gi gir1.2-gnomedesktop-3.0 bubblewrap
                   gir1.2-atspi-2.0 at-spi2-core orca speech-dispatcher) ;;
     *) echo "usage: $0 editor|package|test" >&2; exit 2 ;;

@@ -125,4 +125,30 @@ GreyImage fittedPicture(const std::uint8_t* pixels, int size) {
     return boxFiltered(pixels, size);
 }
 
+GreyImage thumbnailPicture(const FieldPicture& picture, int size) {
+    GreyImage image = fittedPicture(picture, size);
+    const auto frame = [&](int x, int y) {
+        image.bytes[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                    static_cast<std::size_t>(x)] = kThumbnailFrameGrey;
+    };
+    for (int x = 0; x < image.width; ++x) {
+        frame(x, 0);
+        frame(x, image.height - 1);
+    }
+    for (int y = 0; y < image.height; ++y) {
+        frame(0, y);
+        frame(image.width - 1, y);
+    }
+    return image;
+}
+
+ColourImage colourOf(const GreyImage& image) {
+    ColourImage colour{image.width, image.height,
+                       std::vector<std::uint8_t>(image.bytes.size() * 3)};
+    for (std::size_t i = 0; i < image.bytes.size(); ++i) {
+        std::fill_n(colour.bytes.data() + i * 3, 3, image.bytes[i]);
+    }
+    return colour;
+}
+
 }  // namespace trellin

@@ -45,4 +45,22 @@ GreyImage fittedPicture(const FieldPicture& picture, int size);
 // The same for kFieldPixels * kFieldPixels grey pixels in rows, or for white when null.
 GreyImage fittedPicture(const std::uint8_t* pixels, int size);
 
+// The grey of a thumbnail's frame: darker than any fitted white, lighter than black.
+inline constexpr std::uint8_t kThumbnailFrameGrey = 128;
+
+// A level's thumbnail, wherever one is made: fittedPicture() with its outermost ring of
+// pixels painted kThumbnailFrameGrey, so that an empty or sparse level still shows its edge.
+// Same size as fittedPicture(). Throws std::out_of_range as it does.
+GreyImage thumbnailPicture(const FieldPicture& picture, int size);
+
+// An image of red, green and blue bytes, three to a pixel, rows top first.
+struct ColourImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;  // width * height * 3
+};
+
+// `image` with each grey pixel as the same grey in colour.
+ColourImage colourOf(const GreyImage& image);
+
 }  // namespace trellin

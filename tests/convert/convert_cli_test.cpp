@@ -243,29 +243,36 @@ TEST(ConvertCli, RenderOfSixteenPixelsIsTheAreaMeanOfTheBoard) {
     ASSERT_EQ(r.status, 0) << r.err;
     const QImage image = greyPicture(readBytes(dir.file("t.png")));
     ASSERT_EQ(image.size(), QSize(16, 16));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            EXPECT_EQ(image.constScanLine(y)[x], kBoard16[y][x]) << x << "," << y;
+    // The outermost pixels are the thumbnail's mid-grey frame.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool frame = x == 0 || y == 0 || x == 15 || y == 15;
+            EXPECT_EQ(image.constScanLine(y)[x], frame ? 128 : kBoard16[y][x]) << x << "," << y;
+        }
+    }
 }
 
 TEST(ConvertCli, RenderSizeFitsThePictureForThumbnails) {
     TempDir dir;
     writeBytes(dir.file("board.trq"), formatMap(checkerboardLevel()));
     const FieldPicture field = pictureOf(checkerboardLevel());
-    // Below 320 grey in 8 bits, from 320 up whole blocks in one bit.
-    const std::pair<int, int> cases[] = {{16, 8}, {100, 8}, {319, 8}, {321, 1}, {2560, 1}};
-    for (const auto& [size, depth] : cases) {
+    // Below 320 grey means, from 320 up whole blocks; either way inside a 1-pixel frame of
+    // grey 128, so the picture is 8-bit.
+    for (const int size : {16, 100, 319, 321, 2560}) {
         const RunResult r = runConvert({"render", "--size=" + std::to_string(size), "-o",
                                         dir.file("t.png"), dir.file("board.trq")});
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string png = readBytes(dir.file("t.png"));
-        EXPECT_EQ(bitDepthOf(png), depth) << size;
-        const GreyImage expected = fittedPicture(field, size);
+        EXPECT_EQ(bitDepthOf(png), 8) << size;
+        const GreyImage fitted = fittedPicture(field, size);
         const QImage image = greyPicture(png);
-        ASSERT_EQ(image.size(), QSize(expected.width, expected.height)) << size;
-        for (int y = 0; y < expected.height; ++y) {
-            for (int x = 0; x < expected.width; ++x) {
-                ASSERT_EQ(image.constScanLine(y)[x], expected.at(x, y)) << size << ":" << x;
+        ASSERT_EQ(image.size(), QSize(fitted.width, fitted.height)) << size;
+        const int last = fitted.width - 1;
+        for (int y = 0; y < fitted.height; ++y) {
+            for (int x = 0; x < fitted.width; ++x) {
+                const bool frame = x == 0 || y == 0 || x == last || y == last;
+                ASSERT_EQ(image.constScanLine(y)[x], frame ? 128 : fitted.at(x, y))
+                    << size << ":" << x << "," << y;
             }
         }
     }
@@ -456,7 +463,11 @@ TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
         {{"check", "--reach", border},
          1,
          border + ": cell 21,3 holds 5, which the level code leaves out\n"},
-        {{"check", "--reach", enemy, clean, sealed}, 1, enemyLines + sealedLines},
+        // Several maps end with the tally; plain check gives none.
+        {{"check", "--reach", enemy, clean, sealed},
+         1,
+         enemyLines + sealedLines + "3 maps: 1 clean, 1 to play-test, 1 with errors\n"},
+        {{"check", "--reach", clean, clean}, 0, "2 maps: 2 clean, 0 to play-test, 0 with errors\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -466,11 +477,15 @@ TEST(ConvertCli, CheckReachAddsTheReachFindingsAndFailsOnlyOnErrors) {
         EXPECT_EQ(r.err, "");
     }
 
-    // Reading errors are reported as for plain check.
+    // Reading errors are reported as for plain check, and counted as errors.
     const RunResult r = runConvert({"check", "--reach", dir.file("gone.trq")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Cannot open file " + dir.file("gone.trq") + ".\n");
+    const RunResult two = runConvert({"check", "--reach", dir.file("gone.trq"), enemy});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_EQ(two.out, enemyLines + "2 maps: 0 clean, 1 to play-test, 1 with errors\n");
+    EXPECT_EQ(two.err, dir.file("gone.trq") + ": Cannot open file " + dir.file("gone.trq") + ".\n");
 }
 
 TEST(ConvertCli, MapFailingAtABadLineWritesNothing) {

@@ -51,6 +51,18 @@ inline std::vector<UsageCase> optionUsageErrors() {
         {{"route", "--in-place", "a.trq"}, "route takes no --in-place"},
         {{"route", "--reach", "a.trq"}, "--reach is for check only"},
         {{"route"}, "no input given"},
+        {{"diff", "a.trq"}, "diff needs two maps, A and B"},
+        {{"diff", "a.trq", "b.trq", "c.trq"}, "diff needs two maps, A and B"},
+        {{"diff", "-o", "x", "a.trq", "b.trq"},
+         "diff takes no -o: it prints its changes (--png OUT: a picture)"},
+        {{"diff", "-", "-"}, "standard input can be read only once"},
+        {{"sheet", "a.trq"}, "sheet needs --png OUT"},
+        {{"sheet", "-o", "x.png", "a.trq"}, "sheet takes no -o: --png OUT names its picture"},
+        {{"sheet", "--png", "s.png", "--png", "t.png", "a.trq"}, "--png given twice"},
+        {{"sheet", "--png", "-", "a.trq"}, "--png needs a file name"},
+        {{"sheet", "--in-place", "--png", "s.png", "a.trq"}, "sheet takes no --in-place"},
+        {{"render", "--png", "s.png", "a.trq"}, "--png is for diff and sheet only"},
+        {{"text", "--reach", "a.trq"}, "--reach is for check only"},
     };
 }
 

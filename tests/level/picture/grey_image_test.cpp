@@ -171,5 +171,27 @@ TEST(FittedPicture, EveryGreyIsTheAreaWeightedMean) {
     }
 }
 
+TEST(ThumbnailPicture, IsTheFittedPictureInAOnePixelGreyFrame) {
+    for (const int size : {16, 100, 640}) {
+        const GreyImage fitted = fittedPicture(checkerboard(), size);
+        const GreyImage thumb = thumbnailPicture(checkerboard(), size);
+        ASSERT_EQ(thumb.width, fitted.width);
+        ASSERT_EQ(thumb.height, fitted.height);
+        for (int y = 0; y < thumb.height; ++y) {
+            for (int x = 0; x < thumb.width; ++x) {
+                const bool frame =
+                    x == 0 || y == 0 || x == thumb.width - 1 || y == thumb.height - 1;
+                ASSERT_EQ(thumb.at(x, y), frame ? 128 : fitted.at(x, y))
+                    << size << ":" << x << "," << y;
+            }
+        }
+    }
+    // An empty level: white inside the frame.
+    const GreyImage empty = thumbnailPicture(FieldPicture{}, 16);
+    EXPECT_EQ(empty.at(0, 7), 128);
+    EXPECT_EQ(empty.at(1, 7), 255);
+    EXPECT_EQ(empty.at(15, 15), 128);
+}
+
 }  // namespace
 }  // namespace trellin
