@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "editor/window/status_line.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "editor/field/field_document.h"
 #include "editor/session/level_session.h"
@@ -41,20 +41,22 @@ StatusLine::StatusLine(const LevelSession& session, QWidget* parent)
     : QStatusBar(parent), session_(session) {
     setObjectName("StatusLine");
     setSizeGripEnabled(false);
-    auto* lines = new QWidget(this);
-    auto* layout = new QVBoxLayout(lines);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    stateLabel_ = new QLabel(lines);
-    sentenceLabel_ = new QLabel(lines);
-    // A long sentence (a row told as runs) is cut to the line, never widening the window.
-    sentenceLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    sentenceLabel_->setTextFormat(Qt::PlainText);
-    stateLabel_->setTextFormat(Qt::PlainText);
-    layout->addWidget(stateLabel_);
-    layout->addWidget(sentenceLabel_);
-    addWidget(lines, 1);
+    // The two lines are placed by hand, not by a layout: a new text then repaints its line
+    // alone, where a layout would lay out the window again at every step.
+    lines_ = new QWidget(this);
+    stateLabel_ = new QLabel(lines_);
+    sentenceLabel_ = new QLabel(lines_);
+    for (QLabel* label : {stateLabel_, sentenceLabel_}) label->setTextFormat(Qt::PlainText);
+    lines_->setFixedHeight(2 * fontMetrics().height());
+    lines_->installEventFilter(this);
+    addWidget(lines_, 1);
 
+    // Shown a moment after the step: the field's new pixels come first, and the steps of a
+    // held key repaint the line once, not at each step.
+    shown_ = new QTimer(this);
+    shown_->setSingleShot(true);
+    shown_->setInterval(kDelay);
+    connect(shown_, &QTimer::timeout, this, &StatusLine::showChanges);
     connect(&session_, &LevelSession::sourceChanged, this, &StatusLine::scheduleRefresh);
     connect(&session_, &LevelSession::unsavedWorkChanged, this, &StatusLine::scheduleRefresh);
     connect(&session_, &LevelSession::codeChanged, this, &StatusLine::scheduleRefresh);
@@ -65,12 +67,8 @@ StatusLine::StatusLine(const LevelSession& session, QWidget* parent)
 QString StatusLine::stateText() const { return stateLabel_->text(); }
 
 void StatusLine::scheduleRefresh() {
-    // A fill changes the field and its saved state at once: the code is compared once.
-    if (refreshPending_) return;
     refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (refreshPending_) refresh();
-    });
+    if (!shown_->isActive()) shown_->start();
 }
 
 void StatusLine::refresh() {
@@ -82,15 +80,28 @@ void StatusLine::refresh() {
 
 void StatusLine::showSentence(const QString& sentence) {
     sentence_ = sentence;
-    sentenceLabel_->setToolTip(sentence);
+    sentenceShown_ = false;
+    if (!shown_->isActive()) shown_->start();
+}
+
+void StatusLine::showChanges() {
+    if (refreshPending_) refresh();
+    if (sentenceShown_) return;
+    sentenceShown_ = true;
+    sentenceLabel_->setToolTip(sentence_);
     // Read whole by a screen reader's command for the status bar.
-    sentenceLabel_->setAccessibleName(sentence);
+    sentenceLabel_->setAccessibleName(sentence_);
     fitSentence();
 }
 
-void StatusLine::resizeEvent(QResizeEvent* event) {
-    QStatusBar::resizeEvent(event);
-    fitSentence();
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lines_ && event->type() == QEvent::Resize) {
+        const int height = lines_->height() / 2;
+        stateLabel_->setGeometry(0, 0, lines_->width(), height);
+        sentenceLabel_->setGeometry(0, height, lines_->width(), height);
+        fitSentence();
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void StatusLine::fitSentence() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLabel;
+class QTimer;
 
 namespace trellin {
 
@@ -18,6 +19,8 @@ class LevelSession;
 class StatusLine : public QStatusBar {
     Q_OBJECT
 public:
+    static constexpr int kDelay = 40;  // milliseconds
+
     StatusLine(const LevelSession& session, QWidget* parent);
 
     // "castle.trq, unsaved changes, level code out of date"
@@ -26,21 +29,25 @@ public:
     QString sentence() const { return sentence_; }
 
     void showSentence(const QString& sentence);
-    // Reads the session now rather than after the event.
+    // Reads the session now rather than after the delay.
     void refresh();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRefresh();
+    void showChanges();
     void fitSentence();
 
     const LevelSession& session_;
+    QWidget* lines_ = nullptr;
     QLabel* stateLabel_ = nullptr;
     QLabel* sentenceLabel_ = nullptr;
     QString sentence_;
+    QTimer* shown_ = nullptr;
     bool refreshPending_ = false;
+    bool sentenceShown_ = true;
 };
 
 }  // namespace trellin

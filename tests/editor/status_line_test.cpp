@@ -18,10 +18,15 @@ namespace {
 
 class StatusLineTest : public EditorTest {
 protected:
+    // The state once shown: the line shows changes a moment after them.
     QString state() {
-        QCoreApplication::processEvents();
-        return mainWindow.statusLine()->stateText();
+        // Unchanged is an answer too: the caller compares.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return mainWindow.statusLine()->stateText() != shownBefore; }, 1000));
+        shownBefore = mainWindow.statusLine()->stateText();
+        return shownBefore;
     }
+    QString shownBefore = mainWindow.statusLine()->stateText();
     TempDir dir;
 };
 
@@ -60,11 +65,14 @@ TEST_F(StatusLineTest, ShowsWhatTheScreenReaderWasTold) {
         QTest::qWaitFor([&] { return mainWindow.announcer()->sentence().startsWith("row 5: "); }));
     EXPECT_EQ(mainWindow.statusLine()->sentence(), mainWindow.announcer()->sentence());
     // The row's runs are longer than the line: what shows is cut, the whole is its tooltip.
-    auto labels = mainWindow.statusLine()->findChildren<QLabel*>();
-    const auto shown = std::find_if(labels.begin(), labels.end(), [&](QLabel* label) {
-        return label->toolTip() == mainWindow.statusLine()->sentence();
-    });
-    ASSERT_NE(shown, labels.end());
+    const auto labels = mainWindow.statusLine()->findChildren<QLabel*>();
+    auto shown = labels.end();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shown = std::find_if(labels.begin(), labels.end(), [&](QLabel* label) {
+            return label->toolTip() == mainWindow.statusLine()->sentence();
+        });
+        return shown != labels.end();
+    }));
     EXPECT_LE((*shown)->fontMetrics().horizontalAdvance((*shown)->text()), (*shown)->width());
     EXPECT_TRUE((*shown)->text().startsWith("row 5: "));
 }
@@ -92,14 +100,13 @@ TEST_F(StatusLineTest, LiesUnderTheControls) {
     };
     EXPECT_GT(dark(before), 50);
     clickCell(1, 1);
-    QCoreApplication::processEvents();
-    EXPECT_NE(shown(mainWindow.statusLine()), before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(mainWindow.statusLine()) != before; }));
 
     mainWindow.resize(644, 390);
-    QTRY_VERIFY(!line->isVisible());
-    QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !line->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scroll->verticalScrollBar()->isVisible(); }));
     mainWindow.resize(644, 425);
-    QTRY_VERIFY(line->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }));
 }
 
 }  // namespace
