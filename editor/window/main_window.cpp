@@ -42,6 +42,7 @@
 #include "editor/window/bevel.h"
 #include "editor/window/comma_wrap_layout.h"
 #include "editor/window/enter_clicks_button.h"
+#include "editor/window/exact_copy_text_edit.h"
 #include "editor/window/material_palette.h"
 #include "editor/window/program_title.h"
 #include "editor/window/select_after_focus.h"
@@ -268,7 +269,7 @@ void MainWindow::createControls() {
     makeLevelButton_ = makeButton("code.make", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
 
-    levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    levelCodeBox_ = place(new ExactCopyTextEdit(client), layout::kLevelCodeBox);
     session_->codeText().setDocumentLayout(new CommaWrapLayout(&session_->codeText()));
     levelCodeBox_->setDocument(&session_->codeText());
     levelCodeBox_->setAccessibleName("Level code");
