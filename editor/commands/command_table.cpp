@@ -151,6 +151,10 @@ std::vector<Command> makeTable() {
          .section = HelpSection::Keys,
          .shownKeys = "Right, Down",
          .help = "next material, in the palette (both wrap round)"},
+        {.id = "cell.typed",
+         .section = HelpSection::Keys,
+         .shownKeys = "Enter in X=, Y=",
+         .help = "move the cell cursor to the column, the row typed there (1 to 20)"},
 
         {.id = "level.check",
          .keys = {key(Qt::Key_F7)},

@@ -241,6 +241,9 @@ void MainWindow::createControls() {
     rowLabel_->setAccessibleName("Row");
     selectAfterFocus(columnBox_);
     selectAfterFocus(rowBox_);
+    connect(columnBox_, &QLineEdit::returnPressed, this,
+            [this] { moveCursorToTyped(*columnBox_); });
+    connect(rowBox_, &QLineEdit::returnPressed, this, [this] { moveCursorToTyped(*rowBox_); });
 
     saveMapButton_ = makeButton("file.save", layout::kSaveMapButton, client);
     openMapButton_ = makeButton("file.open", layout::kOpenMapButton, client);
@@ -338,6 +341,30 @@ void MainWindow::showCurrentCell(Cell cell) {
     // whole as the box's description, after its name.
     columnBox_->setAccessibleDescription(columnBox_->text());
     rowBox_->setAccessibleDescription(rowBox_->text());
+}
+
+void MainWindow::moveCursorToTyped(QLineEdit& box) {
+    const bool column = &box == columnBox_;
+    const Cell shown = currentCell();
+    bool number = false;
+    const int typed = box.text().trimmed().toInt(&number);
+    if (!number || typed < 1 || typed > MapGrid::kField) {
+        if (shown == Cell{}) {
+            box.clear();
+        } else {
+            showCurrentCell(shown);
+        }
+        announcer_->say(QString("%1 takes a %2 from 1 to %3")
+                            .arg(column ? "X=" : "Y=", column ? "column" : "row")
+                            .arg(MapGrid::kField));
+        box.selectAll();
+        return;
+    }
+    // The other line is the one shown beside it, or the cursor's before any is shown.
+    Cell cell = shown == Cell{} ? fieldEditor_->cursorCell() : shown;
+    (column ? cell.x : cell.y) = typed;
+    guarded([&] { fieldEditor_->placeCursor(cell); });
+    box.selectAll();
 }
 
 void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

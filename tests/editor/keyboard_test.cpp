@@ -4,13 +4,17 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolTip>
 #include <QUndoStack>
 #include <algorithm>
 #include <string>
 
 #include "editor/commands/command_table.h"
+#include "editor/field/announcer.h"
 #include "editor/window/command_line.h"
 #include "editor/window/swatch.h"
+#include "editor/window/window_layout.h"
 #include "editor_fixture.h"
 
 namespace trellin {
@@ -263,6 +267,72 @@ TEST_F(KeyboardTest, TheCursorAndTheSelectionShowOnTheEmptyField) {
         }
     }
     EXPECT_GE(black, 64);
+}
+
+// X= and Y= take a column and a row by real keys; the other line is the one shown.
+TEST_F(KeyboardTest, EnterInXOrYMovesTheCursorThereAndRefusesWhatIsNoLineOfTheField) {
+    QSignalSpy spoken(mainWindow.announcer(), &Announcer::spoken);
+    const auto enter = [&](QLineEdit* box, const QString& typed) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        spoken.clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(spoken.size(), 1) << typed.toStdString();
+        return spoken.isEmpty() ? QString() : spoken.back().at(0).toString();
+    };
+    QLineEdit* column = mainWindow.columnBox();
+    QLineEdit* row = mainWindow.rowBox();
+    ASSERT_EQ(text(field()->cursorCell()), "1,1");
+
+    // Nothing shown yet: the cursor's row.
+    EXPECT_EQ(enter(column, "7"), QString::fromUtf8("cursor at column 7, row 1: 0 пробел"));
+    EXPECT_EQ(text(field()->cursorCell()), "7,1");
+    EXPECT_EQ(columnText() + "," + rowText(), "7,1");
+    EXPECT_TRUE(column->hasFocus());
+    EXPECT_EQ(column->selectedText(), "7");
+    EXPECT_EQ(enter(row, " 20 "), QString::fromUtf8("cursor at column 7, row 20: 0 пробел"));
+    EXPECT_EQ(text(field()->cursorCell()), "7,20");
+
+    // The pointer's cell shown: its column stays with the typed row.
+    select(4);
+    clickCell(3, 4);
+    EXPECT_EQ(enter(row, "9"), QString::fromUtf8("cursor at column 3, row 9: 0 пробел"));
+    EXPECT_EQ(text(field()->cursorCell()), "3,9");
+    EXPECT_EQ(enter(row, "4"), QString::fromUtf8("cursor at column 3, row 4: 5 кирпичи"));
+    // The typed cell the cursor's already: it becomes the current cell, and is told.
+    moveTo(10 * 16 + 8, 3 * 16 + 8);
+    EXPECT_EQ(columnText() + "," + rowText(), "11,4");
+    EXPECT_EQ(enter(column, "3"), QString::fromUtf8("cursor at column 3, row 4: 5 кирпичи"));
+    EXPECT_EQ(columnText() + "," + rowText(), "3,4");
+    EXPECT_EQ(enter(row, "04"), QString::fromUtf8("cursor at column 3, row 4: 5 кирпичи"));
+    EXPECT_EQ(columnText() + "," + rowText(), "3,4");
+
+    struct Refused {
+        QLineEdit* box;
+        const char* typed;
+        const char* said;
+    };
+    const Refused refused[] = {
+        {column, "0", "X= takes a column from 1 to 20"},
+        {column, "21", "X= takes a column from 1 to 20"},
+        {column, "-3", "X= takes a column from 1 to 20"},
+        {column, "seven", "X= takes a column from 1 to 20"},
+        {column, "", "X= takes a column from 1 to 20"},
+        {row, "2.5", "Y= takes a row from 1 to 20"},
+        {row, "99999999999", "Y= takes a row from 1 to 20"},
+        {row, "4x", "Y= takes a row from 1 to 20"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        EXPECT_EQ(enter(r.box, r.typed), r.said);
+        EXPECT_EQ(columnText() + "," + rowText(), "3,4");
+        EXPECT_EQ(text(field()->cursorCell()), "3,4");
+    }
+    EXPECT_EQ(grid().at(3, 4), 5);
+    EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(KeyboardTest, HelpListsTheFieldKeys) {
