@@ -10,6 +10,7 @@
 
 #include "editor/field/field_editor.h"
 #include "level/grid/map_grid.h"
+#include "level/grid/material.h"
 #include "level/speech/field_words.h"
 
 namespace trellin {
@@ -565,6 +566,30 @@ bool commandTakes(const Command& command, QKeyCombination pressed, Qt::KeyboardM
         }
     }
     return false;
+}
+
+QString materialKeyOf(int position) {
+    const Command& command =
+        commandOf("material." + std::to_string(materialAt(position).position + 1));
+    return command.keys.front().toString(QKeySequence::PortableText);
+}
+
+QString materialLegend(int position) {
+    const std::string_view sense = materialAt(position).sense;
+    return "key " + materialKeyOf(position) + ": " +
+           QString::fromUtf8(sense.data(), static_cast<qsizetype>(sense.size()));
+}
+
+QString materialHelpLines() {
+    QString lines;
+    for (const Material& m : materials()) {
+        const QString caption =
+            QString::fromUtf8(m.caption.data(), static_cast<qsizetype>(m.caption.size()));
+        lines += "  " + materialKeyOf(m.position).leftJustified(16) +
+                 QString::number(m.code).rightJustified(2) + "  " + caption.leftJustified(13) +
+                 QString::fromUtf8(m.sense.data(), static_cast<qsizetype>(m.sense.size())) + "\n";
+    }
+    return lines;
 }
 
 QString helpLines(HelpSection section) {

@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include "editor/commands/command_keys.h"
+#include "editor/commands/command_table.h"
 #include "editor/field/announcer.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_editor.h"
@@ -214,7 +215,8 @@ void MainWindow::createControls() {
 
     palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
     for (const Material& m : materials()) {
-        palette_->addItem(fromUtf8(m.caption), layout::paletteItem(m.position));
+        palette_->addItem(fromUtf8(m.caption), materialLegend(m.position),
+                          layout::paletteItem(m.position));
     }
     palette_->setItemIndex(kDefaultPosition);
 
@@ -223,6 +225,8 @@ void MainWindow::createControls() {
         // The space material's swatch stays empty until space is first drawn.
         if (m.position != kSpacePosition) swatch->setTile(m.tile);
         swatch->setAccessibleName(fromUtf8(m.caption));
+        swatch->setToolTip(materialLegend(m.position));
+        swatch->setAccessibleDescription(materialLegend(m.position));
         swatches_[m.position] = swatch;
     }
     connect(document_, &FieldDocument::spaceFirstDrawn, this,

@@ -371,6 +371,65 @@ TEST_F(KeyboardTest, HelpListsEveryCommandOfTheTableWithItsKeysAndWhatItDoes) {
     EXPECT_GT(listed, 20);
 }
 
+// The palette's legend, as its items and swatches tell it, is what the digit keys do.
+TEST_F(KeyboardTest, EachPaletteItemAndSwatchTellsItsKeyAndEnglishWord) {
+    QAccessible::setActive(true);
+    struct Legend {
+        Qt::Key key;
+        const char* said;
+    };
+    const Legend legends[kMaterialCount] = {
+        {Qt::Key_1, "key 1: box"},           {Qt::Key_2, "key 2: space"},
+        {Qt::Key_3, "key 3: rope"},          {Qt::Key_4, "key 4: ladder"},
+        {Qt::Key_5, "key 5: bricks"},        {Qt::Key_6, "key 6: concrete"},
+        {Qt::Key_7, "key 7: rescue ladder"}, {Qt::Key_8, "key 8: trap"},
+        {Qt::Key_9, "key 9: enemy"},         {Qt::Key_0, "key 0: player"},
+    };
+    for (int position = 0; position < kMaterialCount; ++position) {
+        SCOPED_TRACE(position);
+        const Legend& legend = legends[position];
+        QRadioButton* item = palette()->item(position);
+        auto* swatch = control(layout::kSwatches[static_cast<std::size_t>(position)].name);
+        ASSERT_NE(swatch, nullptr);
+        for (QWidget* pointedAt : {static_cast<QWidget*>(item), swatch}) {
+            // The tooltip as a pointer resting on it asks for it.
+            QHelpEvent rest(QEvent::ToolTip, QPoint(4, 4), pointedAt->mapToGlobal(QPoint(4, 4)));
+            QCoreApplication::sendEvent(pointedAt, &rest);
+            EXPECT_EQ(QToolTip::text(), legend.said);
+            QToolTip::hideText();
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(pointedAt);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->text(QAccessible::Description), legend.said);
+        }
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name),
+                  QString::fromUtf8(materialAt(position).caption));
+        // The key the legend names picks this item.
+        field()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field(), legend.key);
+        EXPECT_EQ(palette()->itemIndex(), position);
+    }
+}
+
+TEST_F(KeyboardTest, HelpListsTheMaterialsWithKeyCodeCaptionAndEnglishWord) {
+    const QString help = readCommandLine({"trellin", "--help"}, "1").text;
+    const QString section = QString::fromUtf8(
+        "Materials (key, code, caption, in English), the palette from the top:\n"
+        "  1               -2  -2 ящик      box\n"
+        "  2                0  0 пробел     space\n"
+        "  3                1  1 канат      rope\n"
+        "  4                2  2 лестница   ladder\n"
+        "  5                5  5 кирпичи    bricks\n"
+        "  6                6  6 бетон      concrete\n"
+        "  7               -3  -3 спасение  rescue ladder\n"
+        "  8               -4  -4 дыра      trap\n"
+        "  9               -5  -5 лох       enemy\n"
+        "  0               -6  -6 you       player\n"
+        "  A cell holds the code. Each palette item's tooltip says its key and English word.\n"
+        "\n"
+        "Keys on the field,");
+    EXPECT_TRUE(help.contains(section)) << help.toStdString();
+}
+
 QString nameOf(QAccessibleInterface* iface) {
     return iface == nullptr ? QString("(none)") : iface->text(QAccessible::Name);
 }
