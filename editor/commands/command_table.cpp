@@ -585,8 +585,10 @@ QString materialHelpLines() {
     for (const Material& m : materials()) {
         const QString caption =
             QString::fromUtf8(m.caption.data(), static_cast<qsizetype>(m.caption.size()));
+        // Quoted and bracketed, so that help2man takes no caption or code for an option.
         lines += "  " + materialKeyOf(m.position).leftJustified(16) +
-                 QString::number(m.code).rightJustified(2) + "  " + caption.leftJustified(13) +
+                 ('"' + caption + '"').leftJustified(15) +
+                 ('[' + QString::number(m.code) + ']').leftJustified(6) +
                  QString::fromUtf8(m.sense.data(), static_cast<qsizetype>(m.sense.size())) + "\n";
     }
     return lines;

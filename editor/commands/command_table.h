@@ -131,8 +131,8 @@ QString materialKeyOf(int position);
 // What a palette item and its swatch tell of their material: "key 4: ladder".
 QString materialLegend(int position);
 
-// The --help lines of the materials, the palette from the top: each "  KEY  CODE  CAPTION
-// WORD", in the columns helpLines() uses.
+// The --help lines of the materials, the palette from the top: each
+// '  KEY  "CAPTION"  [CODE]  WORD', in the columns helpLines() uses.
 QString materialHelpLines();
 
 // The --help lines of one section: each "  KEYS  WHAT", continuation lines indented to WHAT,

@@ -36,7 +36,7 @@ QString helpText() {
            "Keys:\n" +
            helpLines(HelpSection::Keys) +
            "\n"
-           "Materials (key, code, caption, in English), the palette from the top:\n" +
+           "Materials, the palette from the top (key, caption, code, in English):\n" +
            materialHelpLines() +
            "  A cell holds the code. Each palette item's tooltip says its key and English word.\n"
            "\n"

@@ -413,17 +413,17 @@ TEST_F(KeyboardTest, EachPaletteItemAndSwatchTellsItsKeyAndEnglishWord) {
 TEST_F(KeyboardTest, HelpListsTheMaterialsWithKeyCodeCaptionAndEnglishWord) {
     const QString help = readCommandLine({"trellin", "--help"}, "1").text;
     const QString section = QString::fromUtf8(
-        "Materials (key, code, caption, in English), the palette from the top:\n"
-        "  1               -2  -2 ящик      box\n"
-        "  2                0  0 пробел     space\n"
-        "  3                1  1 канат      rope\n"
-        "  4                2  2 лестница   ladder\n"
-        "  5                5  5 кирпичи    bricks\n"
-        "  6                6  6 бетон      concrete\n"
-        "  7               -3  -3 спасение  rescue ladder\n"
-        "  8               -4  -4 дыра      trap\n"
-        "  9               -5  -5 лох       enemy\n"
-        "  0               -6  -6 you       player\n"
+        "Materials, the palette from the top (key, caption, code, in English):\n"
+        "  1               \"-2 ящик\"      [-2]  box\n"
+        "  2               \"0 пробел\"     [0]   space\n"
+        "  3               \"1 канат\"      [1]   rope\n"
+        "  4               \"2 лестница\"   [2]   ladder\n"
+        "  5               \"5 кирпичи\"    [5]   bricks\n"
+        "  6               \"6 бетон\"      [6]   concrete\n"
+        "  7               \"-3 спасение\"  [-3]  rescue ladder\n"
+        "  8               \"-4 дыра\"      [-4]  trap\n"
+        "  9               \"-5 лох\"       [-5]  enemy\n"
+        "  0               \"-6 you\"       [-6]  player\n"
         "  A cell holds the code. Each palette item's tooltip says its key and English word.\n"
         "\n"
         "Keys on the field,");
