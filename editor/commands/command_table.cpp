@@ -10,6 +10,7 @@
 
 #include "editor/field/field_editor.h"
 #include "level/grid/map_grid.h"
+#include "level/grid/material.h"
 #include "level/speech/field_words.h"
 
 namespace trellin {
@@ -183,6 +184,10 @@ std::vector<Command> makeTable() {
          .section = HelpSection::Keys,
          .shownKeys = "Right, Down",
          .help = "next material, in the palette (both wrap round)"},
+        {.id = "cell.typed",
+         .section = HelpSection::Keys,
+         .shownKeys = "Enter in X=, Y=",
+         .help = "move the cell cursor to the column, the row typed there (1 to 20)"},
 
         {.id = "level.check",
          .keys = {key(Qt::Key_F7)},
@@ -593,6 +598,32 @@ bool commandTakes(const Command& command, QKeyCombination pressed, Qt::KeyboardM
         }
     }
     return false;
+}
+
+QString materialKeyOf(int position) {
+    const Command& command =
+        commandOf("material." + std::to_string(materialAt(position).position + 1));
+    return command.keys.front().toString(QKeySequence::PortableText);
+}
+
+QString materialLegend(int position) {
+    const std::string_view sense = materialAt(position).sense;
+    return "key " + materialKeyOf(position) + ": " +
+           QString::fromUtf8(sense.data(), static_cast<qsizetype>(sense.size()));
+}
+
+QString materialHelpLines() {
+    QString lines;
+    for (const Material& m : materials()) {
+        const QString caption =
+            QString::fromUtf8(m.caption.data(), static_cast<qsizetype>(m.caption.size()));
+        // Quoted and bracketed, so that help2man takes no caption or code for an option.
+        lines += "  " + materialKeyOf(m.position).leftJustified(16) +
+                 ('"' + caption + '"').leftJustified(15) +
+                 ('[' + QString::number(m.code) + ']').leftJustified(6) +
+                 QString::fromUtf8(m.sense.data(), static_cast<qsizetype>(m.sense.size())) + "\n";
+    }
+    return lines;
 }
 
 QString helpLines(HelpSection section) {

@@ -126,6 +126,17 @@ QString shownKeysOf(const Command& command);
 // the passed ones held are put in `passed`.
 bool commandTakes(const Command& command, QKeyCombination key, Qt::KeyboardModifiers* passed);
 
+// The key that picks the palette's material at `position` ("4"), from the digit keys' entries.
+// Requires: 0 <= position < kMaterialCount.
+QString materialKeyOf(int position);
+
+// What a palette item and its swatch tell of their material: "key 4: ladder".
+QString materialLegend(int position);
+
+// The --help lines of the materials, the palette from the top: each
+// '  KEY  "CAPTION"  [CODE]  WORD', in the columns helpLines() uses.
+QString materialHelpLines();
+
 // The --help lines of one section: each "  KEYS  WHAT", continuation lines indented to WHAT,
 // which starts two columns after the longest of KEYS and 14 characters (13 for the pointer,
 // whose lines the tools' lines follow).

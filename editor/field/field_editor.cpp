@@ -91,6 +91,16 @@ void FieldEditor::moveCursor(Cell cell, bool select) {
     }
 }
 
+void FieldEditor::placeCursor(Cell cell) {
+    if (cell == view_.cursorCell()) {
+        setCurrentCell(cell);
+    } else {
+        view_.setCursorCell(cell);
+    }
+    announcer_.say(QString::fromStdString("cursor at " + placeWords({cell, cell}) + ": " +
+                                          materialWords(document_.grid().at(cell.x, cell.y))));
+}
+
 const MapGrid& FieldEditor::grid() const { return document_.grid(); }
 
 void FieldEditor::undo() { document_.undo(); }

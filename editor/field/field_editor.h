@@ -44,6 +44,10 @@ public:
     // With `select`, extends the selection from where it started to `cell`; a move that stays
     // (at the field's edge) says so.
     void moveCursor(Cell cell, bool select);
+    // The cursor to `cell`, a column or row typed in X= or Y=, which becomes the current cell
+    // even where the cursor already was; says where it is and what the cell holds, since the
+    // focus stays in the box. Requires: `cell` is a field cell.
+    void placeCursor(Cell cell);
     // The field's values, for moves that depend on them.
     const MapGrid& grid() const;
 

@@ -13,7 +13,8 @@ const char* const kUsage = "Usage: trellin [OPTION]... [MAP]\n";
 
 // Written out rather than QCommandLineParser's help, which needs an application object and
 // would leave out the keys and the pointer. The keys and the pointer's buttons come from the
-// command table, the modifiers of a press from the tools' table.
+// command table, the modifiers of a press from the tools' table, the materials from their own
+// with the digit keys' entries.
 QString helpText() {
     return QString(
                "Edit the levels of a tile-based platform game: a field of 20 x 20 cells, each "
@@ -45,6 +46,10 @@ QString keysHelpText() {
            "\n"
            "Keys:\n" +
            helpLines(HelpSection::Keys) +
+           "\n"
+           "Materials, the palette from the top (key, caption, code, in English):\n" +
+           materialHelpLines() +
+           "  A cell holds the code. Each palette item's tooltip says its key and English word.\n"
            "\n"
            "Keys on the field, at its cell cursor (a frame drawn while the field has the "
            "focus):\n" +

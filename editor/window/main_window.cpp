@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include "editor/commands/command_keys.h"
+#include "editor/commands/command_table.h"
 #include "editor/field/announcer.h"
 #include "editor/field/field_document.h"
 #include "editor/field/field_editor.h"
@@ -43,6 +44,7 @@
 #include "editor/window/bevel.h"
 #include "editor/window/comma_wrap_layout.h"
 #include "editor/window/enter_clicks_button.h"
+#include "editor/window/exact_copy_text_edit.h"
 #include "editor/window/keys_window.h"
 #include "editor/window/material_palette.h"
 #include "editor/window/program_title.h"
@@ -220,7 +222,8 @@ void MainWindow::createControls() {
 
     palette_ = place(new MaterialPalette(QString::fromUtf8("Материалы"), client), layout::kPalette);
     for (const Material& m : materials()) {
-        palette_->addItem(fromUtf8(m.caption), layout::paletteItem(m.position));
+        palette_->addItem(fromUtf8(m.caption), materialLegend(m.position),
+                          layout::paletteItem(m.position));
     }
     palette_->setItemIndex(kDefaultPosition);
 
@@ -229,6 +232,8 @@ void MainWindow::createControls() {
         // The space material's swatch stays empty until space is first drawn.
         if (m.position != kSpacePosition) swatch->setTile(m.tile);
         swatch->setAccessibleName(fromUtf8(m.caption));
+        swatch->setToolTip(materialLegend(m.position));
+        swatch->setAccessibleDescription(materialLegend(m.position));
         swatches_[m.position] = swatch;
     }
     connect(document_, &FieldDocument::spaceFirstDrawn, this,
@@ -247,6 +252,9 @@ void MainWindow::createControls() {
     rowLabel_->setAccessibleName("Row");
     selectAfterFocus(columnBox_);
     selectAfterFocus(rowBox_);
+    connect(columnBox_, &QLineEdit::returnPressed, this,
+            [this] { moveCursorToTyped(*columnBox_); });
+    connect(rowBox_, &QLineEdit::returnPressed, this, [this] { moveCursorToTyped(*rowBox_); });
 
     saveMapButton_ = makeButton("file.save", layout::kSaveMapButton, client);
     openMapButton_ = makeButton("file.open", layout::kOpenMapButton, client);
@@ -275,7 +283,7 @@ void MainWindow::createControls() {
     makeLevelButton_ = makeButton("code.make", layout::kMakeLevelButton, client);
     connect(makeLevelButton_, &QPushButton::clicked, this, [this] { commands_->run("code.make"); });
 
-    levelCodeBox_ = place(new QPlainTextEdit(client), layout::kLevelCodeBox);
+    levelCodeBox_ = place(new ExactCopyTextEdit(client), layout::kLevelCodeBox);
     session_->codeText().setDocumentLayout(new CommaWrapLayout(&session_->codeText()));
     levelCodeBox_->setDocument(&session_->codeText());
     levelCodeBox_->setAccessibleName("Level code");
@@ -344,6 +352,30 @@ void MainWindow::showCurrentCell(Cell cell) {
     // whole as the box's description, after its name.
     columnBox_->setAccessibleDescription(columnBox_->text());
     rowBox_->setAccessibleDescription(rowBox_->text());
+}
+
+void MainWindow::moveCursorToTyped(QLineEdit& box) {
+    const bool column = &box == columnBox_;
+    const Cell shown = currentCell();
+    bool number = false;
+    const int typed = box.text().trimmed().toInt(&number);
+    if (!number || typed < 1 || typed > MapGrid::kField) {
+        if (shown == Cell{}) {
+            box.clear();
+        } else {
+            showCurrentCell(shown);
+        }
+        announcer_->say(QString("%1 takes a %2 from 1 to %3")
+                            .arg(column ? "X=" : "Y=", column ? "column" : "row")
+                            .arg(MapGrid::kField));
+        box.selectAll();
+        return;
+    }
+    // The other line is the one shown beside it, or the cursor's before any is shown.
+    Cell cell = shown == Cell{} ? fieldEditor_->cursorCell() : shown;
+    (column ? cell.x : cell.y) = typed;
+    guarded([&] { fieldEditor_->placeCursor(cell); });
+    box.selectAll();
 }
 
 void MainWindow::pressCell(Cell cell, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {

@@ -151,6 +151,9 @@ private:
 
     void createControls();
     void showCurrentCell(Cell cell);
+    // Enter in X= or Y=: the cursor to the typed column or row; anything but a number from 1
+    // to 20 is refused, told, and the box shows the current cell again.
+    void moveCursorToTyped(QLineEdit& box);
     void setTabOrder();
     // Where the window goes: its place in the layout, moved just enough to fit the screen.
     void placeOnScreen();

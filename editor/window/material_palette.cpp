@@ -9,8 +9,11 @@ namespace trellin {
 MaterialPalette::MaterialPalette(const QString& title, QWidget* parent)
     : QGroupBox(title, parent) {}
 
-void MaterialPalette::addItem(const QString& caption, const QRect& geometry) {
+void MaterialPalette::addItem(const QString& caption, const QString& legend,
+                              const QRect& geometry) {
     auto* button = new QRadioButton(caption, this);
+    button->setToolTip(legend);
+    button->setAccessibleDescription(legend);
     button->setObjectName(objectName() + "Item" + QString::number(items_.size()));
     button->setGeometry(geometry);
     button->installEventFilter(this);

@@ -16,7 +16,7 @@ class MaterialPalette : public QGroupBox {
 public:
     explicit MaterialPalette(const QString& title, QWidget* parent = nullptr);
 
-    void addItem(const QString& caption, const QRect& geometry);
+    void addItem(const QString& caption, const QString& legend, const QRect& geometry);
     int itemIndex() const;
     void setItemIndex(int index);
     QRadioButton* item(int index) const { return items_.at(index); }

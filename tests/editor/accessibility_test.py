@@ -93,6 +93,16 @@ def run(editor):
     check(swatches == ["-2 ящик", "0 пробел", "1 канат", "2 лестница", "5 кирпичи", "6 бетон",
                        "-3 спасение", "-4 дыра", "-5 лох", "-6 you"],
           "the swatches read %r" % swatches)
+    # The legend: each palette item and swatch describes itself by its key and English word.
+    legend = ["key 1: box", "key 2: space", "key 3: rope", "key 4: ladder", "key 5: bricks",
+              "key 6: concrete", "key 7: rescue ladder", "key 8: trap", "key 9: enemy",
+              "key 0: player"]
+    described = [node.get_description() for node in outside
+                 if node.get_size().x == 16 and node.get_size().y == 16]
+    check(described == legend, "the swatches describe themselves as %r" % described)
+    items = [(node.get_name(), node.get_description()) for node in outside
+             if node.get_role() == Atspi.Role.RADIO_BUTTON]
+    check(items == list(zip(swatches, legend)), "the palette's items read %r" % items)
 
     # Focus events for the cursor, cell names after laying by keys, and the sentence each
     # command sends as a notification shown.

@@ -171,5 +171,18 @@ save_as "$b_pid" "$work/b-again"
 same_file "$work/b.trq" "$work/b-again.trq" "the refused paste changed B's field"
 echo "PASS: a refused paste shows an error box and changes nothing"
 
+# The code box's copy keeps a typed no-break space (which Qt's own copy makes a space). The
+# clipboard still holds the refused rows, so only the copy can make it hold the typed text.
+printf '5\xc2\xa05,\n\xc2\xa07' >"$work/no-break.txt"
+utf8_clipboard_holds() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null | cmp -s - "$1"; }
+give_focus "$window_b"
+keys Tab Tab                      # Open, then the code box
+keys 5 nobreakspace 5 comma Return nobreakspace 7 ctrl+a ctrl+c
+wait_for utf8_clipboard_holds "$work/no-break.txt" || {
+    xclip -o -selection clipboard -t UTF8_STRING | od -c | head >&2 || true
+    fail "the code box's copy is not the text typed into it, no-break spaces and all"
+}
+echo "PASS: the code box's copy keeps its no-break spaces"
+
 kill -0 "$app_pid" || fail "trellin A ended"
 kill -0 "$b_pid" || fail "trellin B ended"

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include "level/grid/material.h"
+
 namespace trellin {
 namespace {
 
@@ -61,6 +63,34 @@ TEST(CommandTable, TheReadmeListsEveryKeyOfTheTableAndNoOther) {
         return sorted.join(" | ").toStdString();
     };
     EXPECT_EQ(listed(readmeKeys), listed(tableKeys));
+}
+
+// The README's table of materials is the palette's legend: each row's key, code, caption and
+// English word.
+TEST(CommandTable, TheReadmeListsTheMaterialsAsThePaletteTellsThem) {
+    QFile file(TRELLIN_README);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << TRELLIN_README;
+    QStringList rows;
+    bool inTable = false;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split('\n')) {
+        const QString line = raw.trimmed();
+        if (line == "| Key | Code | Caption | In English |") {
+            inTable = true;
+        } else if (!line.startsWith('|')) {
+            inTable = false;
+        } else if (inTable && !line.startsWith("|---")) {
+            rows.append(line);
+        }
+    }
+    QStringList expected;
+    for (const Material& m : materials()) {
+        expected.append(QString("| %1 | %2 | %3 | %4 |")
+                            .arg(materialKeyOf(m.position))
+                            .arg(m.code)
+                            .arg(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())),
+                                 QString::fromUtf8(m.sense.data(), qsizetype(m.sense.size()))));
+    }
+    EXPECT_EQ(rows.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 TEST(CommandTable, NoKeyRunsTwoCommands) {

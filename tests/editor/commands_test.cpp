@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <QClipboard>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "editor/field/field_document.h"
+#include "editor/session/code_page_text.h"
 #include "editor/window/swatch.h"
 #include "editor_fixture.h"
 #include "level/formats/level_code.h"
@@ -375,6 +379,42 @@ TEST_F(CommandsTest, SaveCodeWritesTheLevelCodeOrTheEditedText) {
     answer(path);
     mainWindow.saveCodeButton()->click();
     EXPECT_EQ(readBytes(path), levelCode(mainWindow.document().grid()) + "7,");
+}
+
+// Copy, Cut and Paste by their keys carry the box's text as Save code writes it.
+TEST_F(CommandsTest, CopyAndCutFromTheCodeBoxKeepNoBreakSpaces) {
+    auto* codeBox = mainWindow.levelCodeBox();
+    const QString nbsp(QChar::Nbsp);
+    type(codeBox, "5" + nbsp + "5,\n" + nbsp + "7" + QChar::LineSeparator + "8");
+    const std::string saved = codePageBytes(*codeBox->document());
+    ASSERT_EQ(saved,
+              "5\xA0"
+              "5,\r\n\xA0"
+              "7\r\n8");
+    const QString copied = "5" + nbsp + "5,\n" + nbsp + "7\n8";
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    QTest::keyClick(codeBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(codeBox, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{"text/plain"});
+    EXPECT_EQ(clipboard->text(), copied);
+
+    // A part, from the first no-break space to the second, across the line break.
+    QTextCursor part = codeBox->textCursor();
+    part.setPosition(1);
+    part.setPosition(6, QTextCursor::KeepAnchor);
+    codeBox->setTextCursor(part);
+    QTest::keyClick(codeBox, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), nbsp + "5,\n" + nbsp);
+
+    clipboard->clear();
+    QTest::keyClick(codeBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(codeBox, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), copied);
+    EXPECT_EQ(codeText(), "");
+    QTest::keyClick(codeBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(codePageBytes(*codeBox->document()), saved);
 }
 
 TEST_F(CommandsTest, SaveCodeToAFolderShowsTheError) {

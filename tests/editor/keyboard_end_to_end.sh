@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes a small level with the keyboard alone, in the real editor in its own X server: Tab to
-# the field, the cell cursor's keys, digits for materials, Space, Enter, Shift+Space and
-# Delete; then Tab to Save, saves through the real Save dialog by typing a name, and compares
-# the map file byte for byte with the one expected. Then the file keys: Ctrl+M makes the level
-# code and Ctrl+Shift+S saves it, the same bytes as the converter's; Ctrl+O opens the Open
-# dialog and F1 the window of keys, each closed by Escape.
+# the field, the cell cursor's keys, digits for materials, Space, Enter, Shift+Space, Delete,
+# and a column and a row typed into X= and Y=; then Tab to Save, saves through the real Save
+# dialog by typing a name, and compares the map file byte for byte with the one expected. Then
+# the file keys: Ctrl+M makes the level code and Ctrl+Shift+S saves it, the same bytes as the
+# converter's; Ctrl+O opens the Open dialog and F1 the window of keys, each closed by Escape.
 # Usage: keyboard_end_to_end.sh path/to/trellin path/to/trellin-convert
 set -euo pipefail
 trellin=$1
@@ -25,6 +25,10 @@ keys Home 6 shift+space       # concrete in a line from (20, 20) to (1, 20)
 keys ctrl+Home Down 0 Return  # the player at (1, 2)
 keys Right Right Up 3 KP_Enter  # a rope at (3, 1), by the keypad's Enter
 keys Page_Down Delete         # (3, 20) cleared
+keys Tab Tab 1 2 Return       # on to the palette, then X=: column 12, the cursor to (12, 20)
+keys Tab 1 5 Return           # Y=: row 15, the cursor to (12, 15)
+keys Tab Tab Tab Tab Tab Tab  # Save code, Save, Open, the code box, Make level, the field
+keys 9 space                  # an enemy at (12, 15), where X= and Y= put the cursor
 keys Tab Tab Tab Tab Tab      # palette, X=, Y=, Save code, Save
 save_as "$app_pid" "$work/keys"
 
@@ -32,7 +36,7 @@ save_as "$app_pid" "$work/keys"
 for y in $(seq 21); do
     for x in $(seq 21); do
         case "$x,$y" in
-            1,1) v=5 ;; 1,2) v=-6 ;; 3,1) v=1 ;; 3,20) v=0 ;;
+            1,1) v=5 ;; 1,2) v=-6 ;; 3,1) v=1 ;; 3,20) v=0 ;; 12,15) v=-5 ;;
             *,20) if [ "$x" -le 20 ]; then v=6; else v=0; fi ;;
             *) v=0 ;;
         esac

@@ -4,13 +4,17 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolTip>
 #include <QUndoStack>
 #include <algorithm>
 #include <string>
 
 #include "editor/commands/command_table.h"
+#include "editor/field/announcer.h"
 #include "editor/window/command_line.h"
 #include "editor/window/swatch.h"
+#include "editor/window/window_layout.h"
 #include "editor_fixture.h"
 
 namespace trellin {
@@ -265,6 +269,72 @@ TEST_F(KeyboardTest, TheCursorAndTheSelectionShowOnTheEmptyField) {
     EXPECT_GE(black, 64);
 }
 
+// X= and Y= take a column and a row by real keys; the other line is the one shown.
+TEST_F(KeyboardTest, EnterInXOrYMovesTheCursorThereAndRefusesWhatIsNoLineOfTheField) {
+    QSignalSpy spoken(mainWindow.announcer(), &Announcer::spoken);
+    const auto enter = [&](QLineEdit* box, const QString& typed) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        spoken.clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(spoken.size(), 1) << typed.toStdString();
+        return spoken.isEmpty() ? QString() : spoken.back().at(0).toString();
+    };
+    QLineEdit* column = mainWindow.columnBox();
+    QLineEdit* row = mainWindow.rowBox();
+    ASSERT_EQ(text(field()->cursorCell()), "1,1");
+
+    // Nothing shown yet: the cursor's row.
+    EXPECT_EQ(enter(column, "7"), QString::fromUtf8("cursor at column 7, row 1: 0 пробел"));
+    EXPECT_EQ(text(field()->cursorCell()), "7,1");
+    EXPECT_EQ(columnText() + "," + rowText(), "7,1");
+    EXPECT_TRUE(column->hasFocus());
+    EXPECT_EQ(column->selectedText(), "7");
+    EXPECT_EQ(enter(row, " 20 "), QString::fromUtf8("cursor at column 7, row 20: 0 пробел"));
+    EXPECT_EQ(text(field()->cursorCell()), "7,20");
+
+    // The pointer's cell shown: its column stays with the typed row.
+    select(4);
+    clickCell(3, 4);
+    EXPECT_EQ(enter(row, "9"), QString::fromUtf8("cursor at column 3, row 9: 0 пробел"));
+    EXPECT_EQ(text(field()->cursorCell()), "3,9");
+    EXPECT_EQ(enter(row, "4"), QString::fromUtf8("cursor at column 3, row 4: 5 кирпичи"));
+    // The typed cell the cursor's already: it becomes the current cell, and is told.
+    moveTo(10 * 16 + 8, 3 * 16 + 8);
+    EXPECT_EQ(columnText() + "," + rowText(), "11,4");
+    EXPECT_EQ(enter(column, "3"), QString::fromUtf8("cursor at column 3, row 4: 5 кирпичи"));
+    EXPECT_EQ(columnText() + "," + rowText(), "3,4");
+    EXPECT_EQ(enter(row, "04"), QString::fromUtf8("cursor at column 3, row 4: 5 кирпичи"));
+    EXPECT_EQ(columnText() + "," + rowText(), "3,4");
+
+    struct Refused {
+        QLineEdit* box;
+        const char* typed;
+        const char* said;
+    };
+    const Refused refused[] = {
+        {column, "0", "X= takes a column from 1 to 20"},
+        {column, "21", "X= takes a column from 1 to 20"},
+        {column, "-3", "X= takes a column from 1 to 20"},
+        {column, "seven", "X= takes a column from 1 to 20"},
+        {column, "", "X= takes a column from 1 to 20"},
+        {row, "2.5", "Y= takes a row from 1 to 20"},
+        {row, "99999999999", "Y= takes a row from 1 to 20"},
+        {row, "4x", "Y= takes a row from 1 to 20"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        EXPECT_EQ(enter(r.box, r.typed), r.said);
+        EXPECT_EQ(columnText() + "," + rowText(), "3,4");
+        EXPECT_EQ(text(field()->cursorCell()), "3,4");
+    }
+    EXPECT_EQ(grid().at(3, 4), 5);
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
 TEST_F(KeyboardTest, HelpListsTheFieldKeys) {
     const QString help = readCommandLine({"trellin", "--help"}, "1").text;
     for (const char* part : {"Make level and the field", "1 to 9, 0", "Space, Enter",
@@ -299,6 +369,65 @@ TEST_F(KeyboardTest, HelpListsEveryCommandOfTheTableWithItsKeysAndWhatItDoes) {
         }
     }
     EXPECT_GT(listed, 20);
+}
+
+// The palette's legend, as its items and swatches tell it, is what the digit keys do.
+TEST_F(KeyboardTest, EachPaletteItemAndSwatchTellsItsKeyAndEnglishWord) {
+    QAccessible::setActive(true);
+    struct Legend {
+        Qt::Key key;
+        const char* said;
+    };
+    const Legend legends[kMaterialCount] = {
+        {Qt::Key_1, "key 1: box"},           {Qt::Key_2, "key 2: space"},
+        {Qt::Key_3, "key 3: rope"},          {Qt::Key_4, "key 4: ladder"},
+        {Qt::Key_5, "key 5: bricks"},        {Qt::Key_6, "key 6: concrete"},
+        {Qt::Key_7, "key 7: rescue ladder"}, {Qt::Key_8, "key 8: trap"},
+        {Qt::Key_9, "key 9: enemy"},         {Qt::Key_0, "key 0: player"},
+    };
+    for (int position = 0; position < kMaterialCount; ++position) {
+        SCOPED_TRACE(position);
+        const Legend& legend = legends[position];
+        QRadioButton* item = palette()->item(position);
+        auto* swatch = control(layout::kSwatches[static_cast<std::size_t>(position)].name);
+        ASSERT_NE(swatch, nullptr);
+        for (QWidget* pointedAt : {static_cast<QWidget*>(item), swatch}) {
+            // The tooltip as a pointer resting on it asks for it.
+            QHelpEvent rest(QEvent::ToolTip, QPoint(4, 4), pointedAt->mapToGlobal(QPoint(4, 4)));
+            QCoreApplication::sendEvent(pointedAt, &rest);
+            EXPECT_EQ(QToolTip::text(), legend.said);
+            QToolTip::hideText();
+            QAccessibleInterface* told = QAccessible::queryAccessibleInterface(pointedAt);
+            ASSERT_NE(told, nullptr);
+            EXPECT_EQ(told->text(QAccessible::Description), legend.said);
+        }
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name),
+                  QString::fromUtf8(materialAt(position).caption));
+        // The key the legend names picks this item.
+        field()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field(), legend.key);
+        EXPECT_EQ(palette()->itemIndex(), position);
+    }
+}
+
+TEST_F(KeyboardTest, HelpListsTheMaterialsWithKeyCodeCaptionAndEnglishWord) {
+    const QString help = readCommandLine({"trellin", "--help"}, "1").text;
+    const QString section = QString::fromUtf8(
+        "Materials, the palette from the top (key, caption, code, in English):\n"
+        "  1               \"-2 ящик\"      [-2]  box\n"
+        "  2               \"0 пробел\"     [0]   space\n"
+        "  3               \"1 канат\"      [1]   rope\n"
+        "  4               \"2 лестница\"   [2]   ladder\n"
+        "  5               \"5 кирпичи\"    [5]   bricks\n"
+        "  6               \"6 бетон\"      [6]   concrete\n"
+        "  7               \"-3 спасение\"  [-3]  rescue ladder\n"
+        "  8               \"-4 дыра\"      [-4]  trap\n"
+        "  9               \"-5 лох\"       [-5]  enemy\n"
+        "  0               \"-6 you\"       [-6]  player\n"
+        "  A cell holds the code. Each palette item's tooltip says its key and English word.\n"
+        "\n"
+        "Keys on the field,");
+    EXPECT_TRUE(help.contains(section)) << help.toStdString();
 }
 
 QString nameOf(QAccessibleInterface* iface) {
