@@ -13,6 +13,7 @@
 #include "level/picture/field_picture.h"
 #include "level/picture/grey_image.h"
 #include "level/play/play.h"
+#include "tests/convert/field_pictures.h"
 #include "tests/convert/run_convert.h"
 #include "tests/convert/usage_errors.h"
 #include "tests/support/random_map.h"
@@ -175,14 +176,6 @@ MapGrid checkerboardLevel() {
         for (int x = 1; x <= 20; ++x) g.set(x, y, (x + y) % 2 ? 6 : -4);
     }
     return g;
-}
-
-FieldPicture pictureOf(const MapGrid& g) {
-    FieldPicture picture;
-    for (int y = 1; y <= 20; ++y) {
-        for (int x = 1; x <= 20; ++x) picture.drawCode({x, y}, g.at(x, y));
-    }
-    return picture;
 }
 
 QImage greyPicture(const std::string& png) {

@@ -10,6 +10,7 @@
 #include "level/grid/material.h"
 #include "level/picture/field_picture.h"
 #include "level/picture/grey_image.h"
+#include "tests/convert/field_pictures.h"
 #include "tests/convert/run_convert.h"
 
 namespace trellin {
@@ -31,14 +32,6 @@ std::string emptyRows(int n) {
     std::string rows;
     for (int k = 0; k < n; ++k) rows += kEmptyRow;
     return rows;
-}
-
-FieldPicture pictureOf(const MapGrid& g) {
-    FieldPicture picture;
-    for (int y = 1; y <= 20; ++y) {
-        for (int x = 1; x <= 20; ++x) picture.drawCode({x, y}, g.at(x, y));
-    }
-    return picture;
 }
 
 TEST(ConvertText, PrintsTheFieldOneLetterACellAndNamesOddCells) {

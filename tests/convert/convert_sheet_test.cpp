@@ -8,6 +8,7 @@
 #include "level/formats/map_format.h"
 #include "level/picture/field_picture.h"
 #include "level/picture/grey_image.h"
+#include "tests/convert/field_pictures.h"
 #include "tests/convert/run_convert.h"
 
 namespace trellin {
@@ -19,14 +20,6 @@ MapGrid smallLevel() {
     for (int x = 3; x <= 7; ++x) g.set(x, 4, 5);
     for (int y = 2; y <= 9; ++y) g.set(10, y, 2);
     return g;
-}
-
-FieldPicture pictureOf(const MapGrid& g) {
-    FieldPicture picture;
-    for (int y = 1; y <= 20; ++y) {
-        for (int x = 1; x <= 20; ++x) picture.drawCode({x, y}, g.at(x, y));
-    }
-    return picture;
 }
 
 // FNV-1a over the picture's grey pixels, row by row.
