@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 #include "editor/field/field_document.h"
 #include "editor/session/level_session.h"
@@ -96,9 +97,12 @@ void StatusLine::showChanges() {
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lines_ && event->type() == QEvent::Resize) {
+        // The words start where the controls do, 8 pixels into the window.
+        const int indent = std::max(0, kIndent - lines_->mapTo(window(), QPoint()).x());
+        const int width = std::max(0, lines_->width() - indent);
         const int height = lines_->height() / 2;
-        stateLabel_->setGeometry(0, 0, lines_->width(), height);
-        sentenceLabel_->setGeometry(0, height, lines_->width(), height);
+        stateLabel_->setGeometry(indent, 0, width, height);
+        sentenceLabel_->setGeometry(indent, height, width, height);
         fitSentence();
     }
     return QStatusBar::eventFilter(watched, event);

@@ -20,6 +20,7 @@ class StatusLine : public QStatusBar {
     Q_OBJECT
 public:
     static constexpr int kDelay = 40;  // milliseconds
+    static constexpr int kIndent = 8;  // pixels into the window, as the controls
 
     StatusLine(const LevelSession& session, QWidget* parent);
 
@@ -29,13 +30,13 @@ public:
     QString sentence() const { return sentence_; }
 
     void showSentence(const QString& sentence);
-    // Reads the session now rather than after the delay.
-    void refresh();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Reads the session now rather than after the delay.
+    void refresh();
     void scheduleRefresh();
     void showChanges();
     void fitSentence();
